@@ -1,0 +1,68 @@
+#include "data/run_state.h"
+
+#include <vector>
+
+#include "data/const.h"
+#include "data/records.h"
+#include "data/save_keys.h"
+#include "engine/save_store.h"
+
+RunState::RunState(SaveStore& store) : store_(store) {
+    for (const char* name : Flags::ORDER) flgDic[name] = 0;
+    for (int i = 0; i < Const::ITEM_COUNT; ++i) itemDic[Const::retItemName(i)] = i == 0 ? UPDATE_GET : UPDATE_NO;
+}
+
+void RunState::load() {
+    std::vector<int> items = Records::parseInts(store_.getString(SaveKeys::DATA_ITEM, SaveKeys::DEF_ITEM),
+                                                Const::ITEM_COUNT, SaveKeys::DEF_ITEM);
+    std::vector<int> flags = Records::parseInts(store_.getString(SaveKeys::DATA_FLG, SaveKeys::DEF_FLG),
+                                                Flags::ORDER.size(), SaveKeys::DEF_FLG);
+    for (int i = 0; i < Const::ITEM_COUNT; ++i) itemDic[Const::retItemName(i)] = items[static_cast<size_t>(i)];
+    for (size_t i = 0; i < Flags::ORDER.size(); ++i) flgDic[Flags::ORDER[i]] = flags[i];
+    havingItemName = store_.getString(SaveKeys::DATA_HAVING_ITEM, SaveKeys::DEF_HAVING_ITEM);
+    // A held id the game does not know would make every later lookup fail: hold nothing instead.
+    if (Const::retItemIndex(havingItemName) < 0) havingItemName = SaveKeys::DEF_HAVING_ITEM;
+}
+
+void RunState::updateFlg(const std::string& key, int value) {
+    flgDic[key] = value;
+    writeFlags();
+}
+
+bool RunState::updateValue(const std::string& key, int value) {
+    itemDic[key] = value;
+    if (value == UPDATE_USE || value == UPDATE_DISCARD) {
+        havingItemName = "ITEM_NONE";
+        store_.setString(SaveKeys::DATA_HAVING_ITEM, havingItemName);
+        if (onHeldItemChanged) onHeldItemChanged(havingItemName, false);
+    } else if (value == UPDATE_GET) {
+        itemDic[havingItemName] = UPDATE_DISCARD;
+        havingItemName = key;
+        store_.setString(SaveKeys::DATA_HAVING_ITEM, key);
+        if (onHeldItemChanged) onHeldItemChanged(key, true);
+    }
+    writeItems();
+    return true;
+}
+
+int RunState::flg(const std::string& key) const {
+    auto it = flgDic.find(key);
+    return it == flgDic.end() ? 0 : it->second;
+}
+
+int RunState::item(const std::string& itemId) const {
+    auto it = itemDic.find(itemId);
+    return it == itemDic.end() ? 0 : it->second;
+}
+
+void RunState::writeFlags() {
+    std::vector<int> values;
+    for (const char* name : Flags::ORDER) values.push_back(flg(name));
+    store_.setString(SaveKeys::DATA_FLG, Records::joinInts(values));
+}
+
+void RunState::writeItems() {
+    std::vector<int> values;
+    for (int i = 0; i < Const::ITEM_COUNT; ++i) values.push_back(item(Const::retItemName(i)));
+    store_.setString(SaveKeys::DATA_ITEM, Records::joinInts(values));
+}

@@ -1,0 +1,33 @@
+// The persistent key-value store: 32-bit integers and texts under text keys.
+// Reads take the caller's default for a missing key (or a value of the other type).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+class SaveStore {
+public:
+    virtual ~SaveStore() = default;
+    virtual int32_t getInt(const std::string& key, int32_t def) = 0;
+    virtual void setInt(const std::string& key, int32_t value) = 0;
+    virtual std::string getString(const std::string& key, const std::string& def) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    virtual void remove(const std::string& key) = 0;
+    virtual void removeAll() = 0;
+};
+
+// A store held in memory only: unit tests and tools.
+class MemorySaveStore final : public SaveStore {
+public:
+    int32_t getInt(const std::string& key, int32_t def) override;
+    void setInt(const std::string& key, int32_t value) override { values_[key] = value; }
+    std::string getString(const std::string& key, const std::string& def) override;
+    void setString(const std::string& key, const std::string& value) override { values_[key] = value; }
+    void remove(const std::string& key) override { values_.erase(key); }
+    void removeAll() override { values_.clear(); }
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
+
+private:
+    std::map<std::string, std::variant<int32_t, std::string>> values_;
+};
