@@ -1,0 +1,92 @@
+// Interface objects: a tree of panels, images, texts and buttons.
+//
+// Units are canvas units (the 640-wide reference canvas). Every node has a local position relative
+// to its parent's centre (y up), a size, a scale (1 = natural), a rotation (degrees, counter-clockwise)
+// and a shown flag. A node is visible when it and all its ancestors are shown.
+// Blockers stop taps from reaching what lies under them; a clipping node hides (and makes untappable)
+// whatever of its children falls outside its rectangle.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/color.h"
+
+struct Vec2 {
+    float x = 0, y = 0;
+    bool operator==(const Vec2&) const = default;
+};
+
+enum class NodeKind { Panel, Image, Text, Button };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+class Node {
+public:
+    Node(NodeKind kind, std::string name) : kind(kind), name(std::move(name)) {}
+
+    NodeKind kind;
+    std::string name;
+    Vec2 pos;                 // local position, canvas units, default (0, 0)
+    Vec2 size{100, 100};      // width and height, canvas units
+    Vec2 scale{1, 1};
+    float rotation = 0;       // degrees, counter-clockwise
+    bool shown = true;
+    Color color;              // tint of an image or button, colour of a text, fill of a plain panel
+    bool blocker = false;
+    bool clip = false;
+
+    // Images and buttons: the picture (path under assets/images), or empty for a plain rectangle
+    // filled with `color` (panels fill only when `fill` is set). `radius` rounds the plain rectangle.
+    std::string picture;
+    bool fill = false;
+    float radius = 0;
+
+    // Texts.
+    std::string text;
+    float fontSize = 28;
+    bool bold = false;
+    HAlign align = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    float lineSpacing = 1.35f;  // line height as a multiple of the font size
+
+    // Buttons: the tap action sent to the scene's controller.
+    std::string action;
+
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+
+    Node* addChild(std::unique_ptr<Node> child);
+    bool visible() const;
+    bool isButton() const { return kind == NodeKind::Button && !action.empty(); }
+
+    void setShown(bool v) { shown = v; }
+    void setPos(float x, float y) { pos = {x, y}; }
+    void setSize(float w, float h) { size = {w, h}; }
+    void setScale(float s) { scale = {s, s}; }
+    void setColor(const Color& c) { color = c; }
+    void setText(const std::string& t) { text = t; }
+    void setPicture(const std::string& p) { picture = p; }
+};
+
+// Where a node sits on the canvas: centre, scale and rotation composed through its ancestors.
+struct WorldXform {
+    Vec2 centre;
+    Vec2 scale{1, 1};
+    float rotation = 0;
+    Vec2 halfExtent() const;  // half of the axis-aligned size on the canvas (ignores rotation)
+    const Node* node = nullptr;
+};
+WorldXform worldXform(const Node& node);
+
+// Depth-first in drawing order (parents before children, earlier siblings first).
+template <class F>
+void forEachNode(Node& root, F&& f) {
+    f(root);
+    for (auto& c : root.children) forEachNode(*c, f);
+}
+template <class F>
+void forEachNode(const Node& root, F&& f) {
+    f(root);
+    for (const auto& c : root.children) forEachNode(static_cast<const Node&>(*c), f);
+}
