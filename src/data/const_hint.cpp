@@ -26,7 +26,7 @@ constexpr std::array<HintRow, ITEM_COUNT + 1> kHints{{
       "スマホは持ち主に渡さず、ロックも解除しないでおこう。"}},
     {"ITEM_PHONE_UNLOCK",
      {"必要アイテム：\n「ロックを解除したスマートフォン」", kHintMeetKudesunamuroWoman,
-      "暗証番号の手がかりは、持ち主の友人と生意気な子供が知っている。"}},
+      "暗証番号の手がかりを握るのは、持ち主の友人と生意気な子供。"}},
     {"ITEM_MONEY",
      {"必要アイテム：「お礼のお金」", kHintMeetKudesunamuroWoman,
       "スマホを届けるときは、相手の名前をよく確かめよう。"}},
