@@ -1,0 +1,74 @@
+// The advertising service. No ad network exists on desktop, so it is simulated: a rewarded video loads
+// 1.0 s after it is asked while the network is reachable and fails at once while it is not; showing one
+// covers the screen with a video panel and a 5 s countdown, after which the reward is earned; its close
+// button (action AD_CLOSE) is there from the start, and closing early earns nothing. The banner is a
+// strip at the bottom edge. Notifications run on the frame loop, in update().
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/platform.h"
+
+struct AdRequest {};
+
+class RewardedAd {
+public:
+    explicit RewardedAd(std::string unit) : unit(std::move(unit)) {}
+    std::string unit;
+    std::function<void()> onAdLoaded, onAdFailedToLoad, onAdFailedToShow, onUserEarnedReward, onAdClosed;
+    bool isLoaded() const { return loaded_; }
+
+private:
+    friend class AdService;
+    bool loaded_ = false;
+};
+
+class AdService {
+public:
+    static constexpr double LOAD_SECONDS = 1.0;
+    static constexpr double VIDEO_SECONDS = 5.0;
+
+    AdService(Platform& platform, Node& overlay);
+
+    void initialize(const std::function<void()>& done);
+    void setAppMuted(bool muted) { muted_ = muted; }
+    bool appMuted() const { return muted_; }
+
+    // A banner of the standard size at the bottom of the screen; it stays for the whole run.
+    void showBanner(const std::string& unit, const AdRequest& request);
+    std::shared_ptr<RewardedAd> createRewardedAd(const std::string& unit);
+    void load(const std::shared_ptr<RewardedAd>& ad, const AdRequest& request);
+    void show(const std::shared_ptr<RewardedAd>& ad);
+    // The video panel's close button.
+    void closeVideo();
+    bool videoShowing() const { return static_cast<bool>(video_); }
+
+    void update(double now);
+    // Bottom edge of the canvas, in canvas units, for placing the banner.
+    void layout(float canvasHeight);
+    // Ads of a scene that has gone must not call back into it.
+    void forgetScene();
+
+private:
+    struct PendingLoad {
+        std::weak_ptr<RewardedAd> ad;
+        double readyAt;
+    };
+    void event(const char* name);
+    void buildOverlay();
+
+    Platform& platform_;
+    Node& overlay_;
+    Node* videoObj_ = nullptr;
+    Node* videoCountText_ = nullptr;
+    Node* bannerObj_ = nullptr;
+    bool muted_ = false;
+    std::vector<PendingLoad> pending_;
+    std::shared_ptr<RewardedAd> video_;
+    double videoStart_ = 0;
+    bool rewarded_ = false;
+    double now_ = 0;
+};

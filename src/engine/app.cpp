@@ -1,0 +1,225 @@
+#include "engine/app.h"
+
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <iostream>
+
+#include "engine/hit_test.h"
+
+void LoggingController::pushAction(const std::string& action) {
+    platform_.events.push({{"type", "action"}, {"action", action}});
+}
+
+App::App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, ScreenFit fit)
+    : assetsDir_(std::move(assetsDir)),
+      platform_(platform),
+      audio_(audio),
+      fit_(fit),
+      overlay_(std::make_unique<Node>(NodeKind::Panel, "")),
+      ads_(platform, *overlay_) {
+    std::ifstream in(assetsDir_ / "settings.json");
+    if (in) {
+        try {
+            settings_ = nlohmann::json::parse(in, nullptr, true, true);
+        } catch (const nlohmann::json::exception& e) {
+            throw SceneError((assetsDir_ / "settings.json").string() + ": not valid JSON: " + e.what());
+        }
+    }
+    auto notice = std::make_unique<Node>(NodeKind::Image, "noticeObj");
+    notice->size = {520, 80};
+    notice->radius = 20;
+    notice->color = {0.1f, 0.1f, 0.12f, 0.88f};
+    notice->shown = false;
+    auto text = std::make_unique<Node>(NodeKind::Text, "noticeText");
+    text->size = {500, 70};
+    text->fontSize = 24;
+    notice->addChild(std::move(text));
+    notice_ = overlay_->addChild(std::move(notice));
+    setFit(fit);
+}
+
+App::~App() {
+    controller_.reset();
+    if (scene_) {
+        scene_->routines.clear();
+        scene_->tweens.killAll();
+    }
+}
+
+void App::setFit(const ScreenFit& fit) {
+    fit_ = fit;
+    ads_.layout(fit_.visible.y);
+    notice_->pos = {0, -fit_.visible.y * 0.5f + 200};
+}
+
+void App::registerScene(const std::string& name, SceneType type) { types_[name] = std::move(type); }
+
+void App::loadScene(const std::string& name) {
+    SceneType type;
+    if (auto it = types_.find(name); it != types_.end()) {
+        type = it->second;
+    } else if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
+        type.file = name;  // a fixture scene given by its path
+    } else {
+        type.file = name + ".json";
+    }
+    std::filesystem::path file = type.file;
+    if (file.is_relative()) file = assetsDir_ / "scenes" / file;
+    if (!std::filesystem::exists(file) && std::filesystem::exists(type.file)) file = type.file;
+
+    // The old scene goes first: its controller, routines and tweens must not see the new one.
+    controller_.reset();
+    if (scene_) {
+        scene_->routines.clear();
+        scene_->tweens.killAll();
+    }
+    scene_.reset();
+    ads_.forgetScene();
+
+    SceneLoadOptions opts;
+    opts.imagesDir = assetsDir_ / "images";
+    opts.acceptsAction = type.acceptsAction;
+    scene_ = ::loadScene(name, file, opts);
+    sceneName_ = name;
+    audio_.configure(scene_->audio);
+    scene_->tweens.setTime(now());
+    platform_.events.push({{"type", "scene"}, {"name", name}});
+    SceneContext ctx{*this, *scene_, platform_, audio_, ads_, settings_,
+                     {static_cast<float>(fit_.widthPx), static_cast<float>(fit_.heightPx)}};
+    if (type.make) controller_ = type.make(ctx);
+    else controller_ = std::make_unique<LoggingController>(platform_);
+    controller_->start();
+}
+
+
+void App::frame() {
+    ++frame_;
+    double t = now();
+    platform_.setNow(t);
+    audio_.update(t);
+    if (scene_) scene_->tweens.setTime(t);
+    if (keyDown("a")) takeDeveloperScreenshot();
+    if (controller_) controller_->update();
+    if (scene_) scene_->routines.step(frame_, t);
+    if (scene_) scene_->tweens.advance(t);
+    ads_.update(t);
+    if (notice_->shown && t >= noticeUntil_) notice_->shown = false;
+    for (auto it = keysDown_.begin(); it != keysDown_.end();) {
+        if (--it->second <= 0) it = keysDown_.erase(it);
+        else ++it;
+    }
+    applyPendingLoad();
+}
+
+void App::applyPendingLoad() {
+    if (!pendingLoad_) return;
+    std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    loadScene(name);
+}
+
+void App::dispatch(const Node& button) {
+    if (button.action == "AD_CLOSE") {
+        ads_.closeVideo();
+        return;
+    }
+    if (controller_) controller_->pushAction(button.action);
+    applyPendingLoad();
+}
+
+void App::tapCanvas(Vec2 p) {
+    std::vector<const Node*> roots{overlay_.get()};
+    if (scene_) roots.push_back(scene_->root.get());
+    const Node* hit = hitTest(roots, p);
+    if (hit && hit->isButton()) dispatch(*hit);
+}
+
+bool App::press(const std::string& action) {
+    std::vector<const Node*> roots{overlay_.get()};
+    if (scene_) roots.push_back(scene_->root.get());
+    for (const Node* b : buttonsWithAction(roots, action)) {
+        Vec2 c = worldXform(*b).centre;
+        if (!reachableAt(*b, c)) continue;
+        if (hitTest(roots, c) != b) continue;  // something else takes a tap there
+        dispatch(*b);
+        return true;
+    }
+    return false;
+}
+
+void App::key(const std::string& name) {
+    keysDown_[name] = 1;
+    frame();
+}
+
+std::filesystem::path App::screenshotDir() const {
+    std::filesystem::path dir = "screenshots";
+    if (auto it = settings_.find("SCREENSHOT_DIR"); it != settings_.end() && it->is_string())
+        dir = it->get<std::string>();
+    // The folder is a developer setting, kept inside the data folder.
+    if (dir.is_absolute() || dir.lexically_normal().string().rfind("..", 0) == 0) dir = "screenshots";
+    return platform_.dataDir() / dir;
+}
+
+void App::takeDeveloperScreenshot() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%m%d%H%M%S.png", &tm);
+    render();
+    platform_.screenshot(screenshotDir() / buf);
+}
+
+void App::render() {
+    if (!renderer_) return;
+    renderer_->render(scene_ ? scene_->root.get() : nullptr, overlay_.get(), fit_);
+    lastRenderHash_ = visualHash();
+    renderedOnce_ = true;
+}
+
+void App::showNotice(const std::string& text) {
+    notice_->children.front()->text = text;
+    notice_->shown = true;
+    noticeUntil_ = now() + 2.0;
+}
+
+namespace {
+void mix(uint64_t& h, uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+void mixF(uint64_t& h, float f) {
+    uint32_t bits;
+    static_assert(sizeof bits == sizeof f);
+    std::memcpy(&bits, &f, sizeof f);
+    mix(h, bits);
+}
+void hashTree(const Node& n, uint64_t& h) {
+    mix(h, n.shown);
+    if (!n.shown) return;
+    for (float f : {n.pos.x, n.pos.y, n.size.x, n.size.y, n.scale.x, n.scale.y, n.rotation, n.color.r, n.color.g,
+                    n.color.b, n.color.a})
+        mixF(h, f);
+    mix(h, std::hash<std::string>{}(n.picture));
+    mix(h, std::hash<std::string>{}(n.text));
+    for (const auto& c : n.children) hashTree(*c, h);
+}
+}  // namespace
+
+uint64_t App::visualHash() const {
+    uint64_t h = 1469598103934665603ULL;
+    if (scene_) hashTree(*scene_->root, h);
+    hashTree(*overlay_, h);
+    return h;
+}
+
+bool App::needsRender() { return !renderedOnce_ || visualHash() != lastRenderHash_; }
+
+double App::idleSeconds() const {
+    if (!scene_) return 0.1;
+    if (scene_->tweens.animating() || ads_.videoShowing() || notice_->shown || !keysDown_.empty()) return 0;
+    double wake = scene_->routines.nextWake();
+    double idle = 0.5;  // also the pace of ad timers and reachability polls while idle
+    if (wake >= 0) idle = std::min(idle, std::max(0.0, wake - now()));
+    return idle;
+}

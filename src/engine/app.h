@@ -1,0 +1,126 @@
+// The frame loop and the scene in play.
+//
+// Frame order: input -> controller update -> due routine steps -> tweens -> ads. A scene load asked
+// for during a frame (from a routine, a tween callback or a tap) takes effect at the end of the frame,
+// so nothing destroys the routine that is running. The clock is virtual: each frame is 1/60 s; the
+// window face runs frames to keep up with real time, the headless face only when the script waits.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ads.h"
+#include "engine/audio.h"
+#include "engine/controller.h"
+#include "engine/platform.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/screen_fit.h"
+
+class App;
+
+// What a controller gets to work with.
+struct SceneContext {
+    App& app;
+    Scene& scene;
+    Platform& platform;
+    AudioOut& audio;
+    AdService& ads;
+    const nlohmann::json& settings;  // assets/settings.json
+    Vec2 safeAreaPx;
+};
+
+struct SceneType {
+    std::string file;  // under assets/scenes
+    std::function<std::unique_ptr<SceneController>(SceneContext&)> make;
+    std::function<bool(const std::string&)> acceptsAction;
+};
+
+class App {
+public:
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+    App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, ScreenFit fit);
+    ~App();
+
+    void registerScene(const std::string& name, SceneType type);
+
+    // Loads a scene now (start of the program, the driver's `load`). Throws SceneError.
+    void loadScene(const std::string& name);
+    // Loads a scene at the end of the current frame (the game's own scene changes).
+    void requestLoad(const std::string& name) { pendingLoad_ = name; }
+
+    void frame();
+    // Taps at a canvas point: the topmost button or blocker there takes it.
+    void tapCanvas(Vec2 p);
+    void tapPixel(float x, float y) { tapCanvas(fit_.toCanvas(x, y)); }
+    // Taps the centre of the topmost reachable button with this action; false if there is none.
+    bool press(const std::string& action);
+    // A key pressed for one frame (SDL key names, lower case).
+    void key(const std::string& name);
+    bool keyDown(const std::string& name) const { return keysDown_.count(name) != 0; }
+
+    Scene* scene() { return scene_.get(); }
+    const std::string& sceneName() const { return sceneName_; }
+    Node& overlay() { return *overlay_; }
+    Platform& platform() { return platform_; }
+    AdService& ads() { return ads_; }
+    const ScreenFit& fit() const { return fit_; }
+    void setFit(const ScreenFit& fit);
+    const nlohmann::json& settings() const { return settings_; }
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+    int64_t frameIndex() const { return frame_; }
+    double now() const { return static_cast<double>(frame_) * FRAME_SECONDS; }
+
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* renderer() { return renderer_; }
+    void render();
+    // For an idle window: whether the picture may have changed since the last render, and how long
+    // nothing is due (seconds; 0 when something animates).
+    bool needsRender();
+    double idleSeconds() const;
+    // A short notice over everything (the desktop share sheet's "copied" message).
+    void showNotice(const std::string& text);
+
+    // The developer screenshot folder, from the settings (relative to the data folder).
+    std::filesystem::path screenshotDir() const;
+
+private:
+    void dispatch(const Node& button);
+    void applyPendingLoad();
+    uint64_t visualHash() const;
+    void takeDeveloperScreenshot();
+
+    std::filesystem::path assetsDir_;
+    Platform& platform_;
+    AudioOut& audio_;
+    ScreenFit fit_;
+    nlohmann::json settings_ = nlohmann::json::object();
+    std::unique_ptr<Node> overlay_;
+    Node* notice_ = nullptr;
+    double noticeUntil_ = -1;
+    AdService ads_;
+    std::map<std::string, SceneType> types_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<SceneController> controller_;
+    std::string sceneName_;
+    std::optional<std::string> pendingLoad_;
+    std::map<std::string, int> keysDown_;
+    int64_t frame_ = 0;
+    Renderer* renderer_ = nullptr;
+    uint64_t lastRenderHash_ = 0;
+    bool renderedOnce_ = false;
+};
+
+// A scene without a controller (fixtures, tools): its taps are logged as "action" events.
+class LoggingController final : public SceneController {
+public:
+    explicit LoggingController(Platform& p) : platform_(p) {}
+    void pushAction(const std::string& action) override;
+
+private:
+    Platform& platform_;
+};

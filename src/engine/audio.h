@@ -1,0 +1,65 @@
+// Audio output of one scene: an ordered set of channels, each with its own clip and volume.
+// A one-shot layers over what the channel plays; play() cuts it. Every play is logged as a sound event
+// carrying the channel's volume at play time, so headless runs can check volumes and cut-offs.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/events.h"
+#include "engine/scene.h"
+
+class AudioOut {
+public:
+    explicit AudioOut(EventLog& log) : log_(log) {}
+    virtual ~AudioOut() = default;
+
+    // A new scene: its channels, with their own clips and volumes, replace the old ones.
+    void configure(const AudioConfig& config);
+    size_t channelCount() const { return volumes_.size(); }
+    float volume(size_t ch) const { return ch < volumes_.size() ? volumes_[ch] : 0.0f; }
+    void setVolume(size_t ch, float v);
+    // `clip` empty: the channel's own clip. `index` is the sound-effect index, for the event.
+    void playOneShot(size_t ch, const std::string& clip, int index);
+    void play(size_t ch, const std::string& clip, int index);
+    void stop(size_t ch);
+    virtual bool isPlaying(size_t ch) const = 0;
+    // Called every frame with the frame time.
+    virtual void update(double /*now*/) {}
+
+protected:
+    virtual void doConfigure(const AudioConfig& config) = 0;
+    virtual void doSetVolume(size_t ch, float v) = 0;
+    virtual void doPlay(size_t ch, const std::string& clip, bool oneShot) = 0;
+    virtual void doStop(size_t ch) = 0;
+    const std::string& ownClip(size_t ch) const { return ownClips_[ch]; }
+
+private:
+    void log(size_t ch, const std::string& clip, int index, bool cut);
+    EventLog& log_;
+    std::vector<float> volumes_;
+    std::vector<std::string> ownClips_;
+};
+
+// Headless: plays nothing, keeps time by the clips' lengths so isPlaying() and cut-offs behave.
+class RecorderAudio final : public AudioOut {
+public:
+    // `clipSeconds` gives a clip's length (0 if unknown: it then counts as 0.5 s).
+    RecorderAudio(EventLog& log, std::function<double(const std::string&)> clipSeconds)
+        : AudioOut(log), clipSeconds_(std::move(clipSeconds)) {}
+    bool isPlaying(size_t ch) const override;
+    void update(double now) override { now_ = now; }
+
+protected:
+    void doConfigure(const AudioConfig& config) override;
+    void doSetVolume(size_t, float) override {}
+    void doPlay(size_t ch, const std::string& clip, bool oneShot) override;
+    void doStop(size_t ch) override;
+
+private:
+    std::function<double(const std::string&)> clipSeconds_;
+    std::vector<double> busyUntil_;
+    double now_ = 0;
+};
+
+// Length in seconds of a PCM WAV file, or 0 when it cannot be read.
+double wavSeconds(const std::string& path);

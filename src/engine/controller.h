@@ -1,0 +1,15 @@
+// A scene's controller: started once when its scene starts, updated once per frame, and told the
+// tap actions of the scene's buttons.
+#pragma once
+#include <string>
+
+class App;
+class Scene;
+
+class SceneController {
+public:
+    virtual ~SceneController() = default;
+    virtual void start() {}
+    virtual void update() {}
+    virtual void pushAction(const std::string& action) = 0;
+};

@@ -1,0 +1,47 @@
+// Platform services, one interface for every scene: the save store, URL opening, the share sheet,
+// network reachability, the data folder, screenshots and the clock. Every call is logged as an event.
+// The SDL face fills in the hooks for real effects; headless runs leave them empty and only log.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/events.h"
+#include "engine/save_store.h"
+
+class Platform {
+public:
+    Platform(std::unique_ptr<SaveStore> store, std::filesystem::path dataDir, bool reachable)
+        : store_(std::move(store)), dataDir_(std::move(dataDir)), reachable_(reachable) {}
+
+    EventLog events;
+
+    SaveStore& store() { return *store_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    bool reachable() const { return reachable_; }
+    void setReachable(bool r) { reachable_ = r; }
+
+    void openURL(const std::string& url);
+    void share(const std::string& text, const std::string& link, const std::string& image);
+    // Saves the current frame as a PNG; false when it could not be written.
+    bool screenshot(const std::filesystem::path& file);
+
+    // Frame time of the running scene, seconds (virtual in headless runs).
+    double now() const { return now_; }
+    void setNow(double t) { now_ = t; }
+
+    struct Hooks {
+        std::function<bool(const std::string& url)> openURL;
+        std::function<void(const std::string& text)> toClipboard;
+        std::function<void(const std::string& notice)> showNotice;
+        std::function<bool(const std::filesystem::path& file)> saveFrame;
+    } hooks;
+
+private:
+    std::unique_ptr<SaveStore> store_;
+    std::filesystem::path dataDir_;
+    bool reachable_;
+    double now_ = 0;
+};

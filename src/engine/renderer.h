@@ -1,0 +1,15 @@
+// What draws a frame: the SDL face implements it (window or software surface).
+#pragma once
+#include <filesystem>
+
+#include "engine/node.h"
+#include "engine/screen_fit.h"
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draws the scene tree, then the overlay tree, on a cleared frame.
+    virtual void render(const Node* scene, const Node* overlay, const ScreenFit& fit) = 0;
+    virtual void present() {}
+    virtual bool savePNG(const std::filesystem::path& file) = 0;
+};

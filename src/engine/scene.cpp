@@ -1,0 +1,216 @@
+#include "engine/scene.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using nlohmann::json;
+
+std::optional<Color> colorFromJson(const json& j) {
+    if (j.is_string()) return parseColor(j.get<std::string>());
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float v[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return std::nullopt;
+            v[i] = j[i].get<float>();
+        }
+        return Color{v[0], v[1], v[2], v[3]};
+    }
+    return std::nullopt;
+}
+
+Node* Scene::find(const std::string& nodeName) const {
+    auto it = byName_.find(nodeName);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+void Scene::fail(const std::string& what) const {
+    throw SceneError(file.string() + ": " + what);
+}
+
+Node& Scene::node(const std::string& nodeName) const {
+    Node* n = find(nodeName);
+    if (!n) fail("no node named \"" + nodeName + "\"");
+    return *n;
+}
+
+const json& Scene::setting(const std::string& key) const {
+    auto it = settings.find(key);
+    if (it == settings.end()) fail("no setting \"" + key + "\"");
+    return *it;
+}
+
+Color Scene::color(const std::string& key) const {
+    auto c = colorFromJson(setting(key));
+    if (!c) fail("setting \"" + key + "\" is not a colour");
+    return *c;
+}
+
+std::string Scene::text(const std::string& key) const {
+    const json& j = setting(key);
+    if (!j.is_string()) fail("setting \"" + key + "\" is not a text");
+    return j.get<std::string>();
+}
+
+float Scene::number(const std::string& key) const {
+    const json& j = setting(key);
+    if (!j.is_number()) fail("setting \"" + key + "\" is not a number");
+    return j.get<float>();
+}
+
+std::vector<std::string> Scene::list(const std::string& key) const {
+    const json& j = setting(key);
+    if (!j.is_array()) fail("setting \"" + key + "\" is not a list");
+    std::vector<std::string> out;
+    for (const auto& e : j) {
+        if (!e.is_string()) fail("setting \"" + key + "\" holds a value that is not a text");
+        out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
+std::vector<Color> Scene::colorList(const std::string& key) const {
+    const json& j = setting(key);
+    if (!j.is_array()) fail("setting \"" + key + "\" is not a list");
+    std::vector<Color> out;
+    for (const auto& e : j) {
+        auto c = colorFromJson(e);
+        if (!c) fail("setting \"" + key + "\" holds a value that is not a colour");
+        out.push_back(*c);
+    }
+    return out;
+}
+
+void Scene::index() {
+    byName_.clear();
+    if (root) forEachNode(*root, [&](Node& n) { if (!n.name.empty()) byName_[n.name] = &n; });
+}
+
+namespace {
+
+struct Loader {
+    const std::filesystem::path& file;
+    const SceneLoadOptions& options;
+    std::set<std::string> names;
+
+    [[noreturn]] void fail(const std::string& path, const std::string& what) const {
+        throw SceneError(file.string() + ": node " + path + ": " + what);
+    }
+
+    Vec2 vec(const json& j, const std::string& path, const char* key) const {
+        if (j.is_number()) return {j.get<float>(), j.get<float>()};
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+            fail(path, std::string("\"") + key + "\" must be [x, y]");
+        return {j[0].get<float>(), j[1].get<float>()};
+    }
+
+    std::unique_ptr<Node> build(const json& j, const std::string& parentPath, const std::string& scopeName) {
+        if (!j.is_object()) fail(parentPath, "a child is not an object");
+        static const std::set<std::string> known{
+            "type", "name", "pos", "size", "scale", "rotation", "shown", "color", "picture", "fill", "radius",
+            "blocker", "clip", "text", "fontSize", "bold", "align", "valign", "lineSpacing", "action", "children",
+            "comment"};
+        std::string rawName = j.value("name", "");
+        std::string name = rawName;
+        if (!rawName.empty() && rawName[0] == '.') name = scopeName + rawName;
+        std::string path = parentPath.empty() ? (name.empty() ? "(root)" : name)
+                                              : parentPath + "/" + (name.empty() ? "(unnamed)" : name);
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!known.count(it.key())) fail(path, "unknown key \"" + it.key() + "\"");
+
+        std::string type = j.value("type", "panel");
+        NodeKind kind;
+        if (type == "panel") kind = NodeKind::Panel;
+        else if (type == "image") kind = NodeKind::Image;
+        else if (type == "text") kind = NodeKind::Text;
+        else if (type == "button") kind = NodeKind::Button;
+        else fail(path, "unknown type \"" + type + "\"");
+
+        if (!name.empty() && !names.insert(name).second) fail(path, "the name \"" + name + "\" is used twice");
+        auto node = std::make_unique<Node>(kind, name);
+        try {
+            if (j.contains("pos")) node->pos = vec(j["pos"], path, "pos");
+            if (j.contains("size")) node->size = vec(j["size"], path, "size");
+            if (j.contains("scale")) node->scale = vec(j["scale"], path, "scale");
+            node->rotation = j.value("rotation", 0.0f);
+            node->shown = j.value("shown", true);
+            if (j.contains("color")) {
+                auto c = colorFromJson(j["color"]);
+                if (!c) fail(path, "\"color\" is not a colour");
+                node->color = *c;
+            }
+            node->picture = j.value("picture", "");
+            node->fill = j.value("fill", kind == NodeKind::Image || kind == NodeKind::Button);
+            node->radius = j.value("radius", 0.0f);
+            node->blocker = j.value("blocker", false);
+            node->clip = j.value("clip", false);
+            node->text = j.value("text", "");
+            node->fontSize = j.value("fontSize", 28.0f);
+            node->bold = j.value("bold", false);
+            std::string align = j.value("align", "center");
+            if (align == "left") node->align = HAlign::Left;
+            else if (align == "right") node->align = HAlign::Right;
+            else if (align == "center") node->align = HAlign::Center;
+            else fail(path, "unknown align \"" + align + "\"");
+            std::string valign = j.value("valign", "middle");
+            if (valign == "top") node->valign = VAlign::Top;
+            else if (valign == "bottom") node->valign = VAlign::Bottom;
+            else if (valign == "middle") node->valign = VAlign::Middle;
+            else fail(path, "unknown valign \"" + valign + "\"");
+            node->lineSpacing = j.value("lineSpacing", 1.35f);
+            node->action = j.value("action", "");
+        } catch (const json::exception& e) {
+            fail(path, std::string("a value has the wrong type (") + e.what() + ")");
+        }
+        if (!node->action.empty() && kind != NodeKind::Button) fail(path, "only buttons have an action");
+        if (kind == NodeKind::Button && !node->action.empty() && options.acceptsAction &&
+            !options.acceptsAction(node->action))
+            fail(path, "unknown tap action \"" + node->action + "\"");
+        if (!node->picture.empty() && !options.imagesDir.empty() &&
+            !std::filesystem::exists(options.imagesDir / node->picture))
+            fail(path, "picture \"" + node->picture + "\" not found in " + options.imagesDir.string());
+
+        std::string childScope = name.empty() ? scopeName : name;
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) fail(path, "\"children\" must be a list");
+            for (const auto& c : j["children"]) node->addChild(build(c, path, childScope));
+        }
+        return node;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesystem::path& file,
+                                 const SceneLoadOptions& options) {
+    std::ifstream in(file);
+    if (!in) throw SceneError("scene file " + file.string() + " (" + sceneName + ") is missing or unreadable");
+    json j;
+    try {
+        j = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        throw SceneError(file.string() + ": not valid JSON: " + e.what());
+    }
+    if (!j.is_object() || !j.contains("root")) throw SceneError(file.string() + ": no \"root\" node");
+    auto scene = std::make_unique<Scene>();
+    scene->name = sceneName;
+    scene->file = file;
+    if (j.contains("settings")) {
+        if (!j["settings"].is_object()) throw SceneError(file.string() + ": \"settings\" must be an object");
+        scene->settings = j["settings"];
+    }
+    if (j.contains("audio")) {
+        const json& a = j["audio"];
+        try {
+            for (const auto& c : a.value("channels", json::array()))
+                scene->audio.channels.push_back({c.value("clip", ""), c.value("volume", 1.0f)});
+            for (const auto& c : a.value("clips", json::array())) scene->audio.clips.push_back(c.get<std::string>());
+        } catch (const json::exception& e) {
+            throw SceneError(file.string() + ": \"audio\" is malformed (" + e.what() + ")");
+        }
+    }
+    Loader loader{file, options, {}};
+    scene->root = loader.build(j["root"], "", "");
+    scene->index();
+    return scene;
+}

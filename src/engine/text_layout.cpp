@@ -1,0 +1,183 @@
+#include "engine/text_layout.h"
+
+#include <linebreak.h>
+
+#include <algorithm>
+#include <mutex>
+
+std::vector<char32_t> decodeUtf8(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        size_t n;
+        if (c < 0x80) { cp = c; n = 1; }
+        else if ((c >> 5) == 6) { cp = c & 0x1f; n = 2; }
+        else if ((c >> 4) == 14) { cp = c & 0x0f; n = 3; }
+        else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
+        else { out.push_back(0xfffd); ++i; continue; }
+        if (i + n > s.size()) { out.push_back(0xfffd); break; }
+        bool ok = true;
+        for (size_t k = 1; k < n; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        if (!ok) { out.push_back(0xfffd); ++i; continue; }
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+std::string encodeUtf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) out += static_cast<char>(cp);
+    else if (cp < 0x800) {
+        out += static_cast<char>(0xc0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xe0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    }
+    return out;
+}
+
+std::vector<StyledChar> parseMarkup(const std::string& text) {
+    std::vector<StyledChar> out;
+    std::vector<Color> stack;
+    const std::string open = "<color=", close = "</color>";
+    size_t i = 0;
+    std::string plain;
+    auto flush = [&] {
+        for (char32_t cp : decodeUtf8(plain))
+            out.push_back({cp, stack.empty() ? std::nullopt : std::optional<Color>(stack.back())});
+        plain.clear();
+    };
+    while (i < text.size()) {
+        if (text.compare(i, open.size(), open) == 0) {
+            size_t end = text.find('>', i + open.size());
+            if (end != std::string::npos) {
+                std::string name = text.substr(i + open.size(), end - i - open.size());
+                if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+                    name = name.substr(1, name.size() - 2);
+                if (auto c = parseColor(name)) {
+                    flush();
+                    stack.push_back(*c);
+                    i = end + 1;
+                    continue;
+                }
+            }
+        } else if (text.compare(i, close.size(), close) == 0 && !stack.empty()) {
+            flush();
+            stack.pop_back();
+            i += close.size();
+            continue;
+        }
+        plain += text[i++];
+    }
+    flush();
+    return out;
+}
+
+bool isNoLineStart(char32_t cp) {
+    static const std::u32string chars =
+        U"。、，．,.！？!?：；:;」』）)]｝}】〉》〕〙〛’”・ー～…‥"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々ゝゞヽヾ";
+    return chars.find(cp) != std::u32string::npos;
+}
+
+namespace {
+bool isNoLineEnd(char32_t cp) {
+    static const std::u32string chars = U"「『（(［[｛{【〈《〔〘〚‘“";
+    return chars.find(cp) != std::u32string::npos;
+}
+}  // namespace
+
+BreakOpportunities findBreaks(const std::vector<char32_t>& text) {
+    static std::once_flag once;
+    std::call_once(once, init_linebreak);
+    BreakOpportunities b;
+    b.allowBefore.assign(text.size(), false);
+    b.mustBefore.assign(text.size(), false);
+    if (text.empty()) return b;
+    std::vector<utf32_t> u(text.begin(), text.end());
+    std::vector<char> brks(text.size());
+    set_linebreaks_utf32(u.data(), u.size(), "ja", brks.data());
+    for (size_t i = 1; i < text.size(); ++i) {
+        char after = brks[i - 1];  // may the line break after character i - 1?
+        b.mustBefore[i] = after == LINEBREAK_MUSTBREAK;
+        b.allowBefore[i] = after == LINEBREAK_MUSTBREAK || after == LINEBREAK_ALLOWBREAK;
+        // libunibreak lets small kana and the long vowel mark begin a line; Japanese typesetting does not.
+        if (!b.mustBefore[i] && (isNoLineStart(text[i]) || isNoLineEnd(text[i - 1]))) b.allowBefore[i] = false;
+    }
+    return b;
+}
+
+std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, GlyphMetrics& metrics) {
+    std::vector<StyledChar> chars = parseMarkup(text);
+    std::vector<char32_t> cps;
+    cps.reserve(chars.size());
+    for (const auto& c : chars) cps.push_back(c.cp);
+    BreakOpportunities br = findBreaks(cps);
+
+    std::vector<float> adv(chars.size());
+    for (size_t i = 0; i < chars.size(); ++i) adv[i] = (cps[i] == '\n' || cps[i] == '\r') ? 0 : metrics.advance(cps[i]);
+
+    std::vector<LaidOutLine> lines;
+    size_t start = 0;
+    auto emit = [&](size_t from, size_t to) {
+        LaidOutLine line;
+        float x = 0;
+        for (size_t i = from; i < to; ++i) {
+            if (cps[i] == '\n' || cps[i] == '\r') continue;
+            line.chars.push_back(chars[i]);
+            line.x.push_back(x);
+            x += adv[i];
+        }
+        // Spaces at the end of a line take no room.
+        while (!line.chars.empty() && (line.chars.back().cp == ' ' || line.chars.back().cp == U'\u3000')) {
+            x = line.x.back();
+            line.chars.pop_back();
+            line.x.pop_back();
+        }
+        line.width = x;
+        lines.push_back(std::move(line));
+    };
+    while (start < chars.size()) {
+        float width = 0;
+        size_t i = start;
+        size_t lastAllowed = start;  // best break position found so far (start = none)
+        size_t end = chars.size();
+        for (; i < chars.size(); ++i) {
+            if (i > start && br.mustBefore[i]) { end = i; break; }
+            if (i > start && br.allowBefore[i]) lastAllowed = i;
+            bool isSpace = cps[i] == ' ' || cps[i] == U'\u3000';
+            if (i > start && width + adv[i] > maxWidth + 0.01f && !isSpace) {
+                if (lastAllowed > start) {
+                    end = lastAllowed;
+                } else {
+                    // No break opportunity in the whole line: cut here, but let a character that must
+                    // not begin a line hang at the end of this one.
+                    end = i;
+                    while (end < chars.size() && isNoLineStart(cps[end])) ++end;
+                }
+                break;
+            }
+            width += adv[i];
+        }
+        if (i == chars.size()) end = chars.size();
+        emit(start, end);
+        start = end;
+        // Leading spaces of a wrapped line are dropped, as a reader expects.
+        while (start < chars.size() && !br.mustBefore[start] && cps[start] == ' ' && lines.back().chars.size()) ++start;
+    }
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}

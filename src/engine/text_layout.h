@@ -1,0 +1,43 @@
+// Text layout, in stages: decode UTF-8, parse <color=...> markup, find line-break opportunities
+// (libunibreak with Japanese rules on top), then wrap greedily to a width with the font's advances.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/color.h"
+
+struct StyledChar {
+    char32_t cp;
+    std::optional<Color> color;  // from markup; empty means the label's own colour
+};
+
+// Strips the markup: "<color=red>" / "<color=#rrggbb>" ... "</color>", nestable. Anything that is not
+// a well-formed colour tag stays as text.
+std::vector<StyledChar> parseMarkup(const std::string& text);
+std::vector<char32_t> decodeUtf8(const std::string& text);
+std::string encodeUtf8(char32_t cp);
+
+// allowBreakBefore[i]: a line may start at character i. mustBreakBefore[i]: it must (after "\n").
+struct BreakOpportunities {
+    std::vector<bool> allowBefore;
+    std::vector<bool> mustBefore;
+};
+BreakOpportunities findBreaks(const std::vector<char32_t>& text);
+// Characters that must never begin a line: 。、！？ closing brackets, small kana, ー ...
+bool isNoLineStart(char32_t cp);
+
+class GlyphMetrics {
+public:
+    virtual ~GlyphMetrics() = default;
+    // Horizontal advance of one character, in the same units as the wrap width.
+    virtual float advance(char32_t cp) = 0;
+};
+
+struct LaidOutLine {
+    std::vector<StyledChar> chars;
+    std::vector<float> x;  // left edge of each character
+    float width = 0;
+};
+
+std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, GlyphMetrics& metrics);
