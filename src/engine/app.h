@@ -61,6 +61,8 @@ public:
     bool press(const std::string& action);
     // A key pressed for one frame (SDL key names, lower case).
     void key(const std::string& name);
+    // The window face: the key counts as down during the next frame.
+    void queueKey(const std::string& name) { keysDown_[name] = 1; }
     bool keyDown(const std::string& name) const { return keysDown_.count(name) != 0; }
 
     Scene* scene() { return scene_.get(); }

@@ -1,0 +1,128 @@
+#include "engine/driver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/app.h"
+#include "engine/hit_test.h"
+
+namespace {
+
+nlohmann::json describe(const Node& n) {
+    nlohmann::json j;
+    j["name"] = n.name;
+    j["visible"] = n.visible();
+    j["shown"] = n.shown;
+    j["text"] = n.kind == NodeKind::Text ? nlohmann::json(n.text) : nlohmann::json(nullptr);
+    j["color"] = {n.color.r, n.color.g, n.color.b, n.color.a};
+    j["pos"] = {n.pos.x, n.pos.y};
+    j["size"] = {n.size.x, n.size.y};
+    j["scale"] = n.scale.x;
+    j["image"] = (n.kind == NodeKind::Image || n.kind == NodeKind::Button) ? nlohmann::json(n.picture)
+                                                                          : nlohmann::json(nullptr);
+    return j;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+DriverResult Driver::run(const std::string& raw) {
+    ++lineNo_;
+    std::string line = raw;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') return {};
+    line = line.substr(first);
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    std::string rest;
+    std::getline(in, rest);
+    if (size_t f = rest.find_first_not_of(" \t"); f != std::string::npos) rest = rest.substr(f);
+    else rest.clear();
+    auto bad = [&](const std::string& why) {
+        return DriverResult{2, "line " + std::to_string(lineNo_) + ": " + why + ": " + line};
+    };
+
+    if (cmd == "wait") {
+        double s;
+        if (!parseNumber(rest, s) || s < 0) return bad("wait needs a number of seconds");
+        int frames = static_cast<int>(std::llround(s * 60.0));
+        if (advanceFrames) advanceFrames(frames);
+        else
+            for (int i = 0; i < frames; ++i) app_.frame();
+    } else if (cmd == "press") {
+        if (rest.empty()) return bad("press needs an action");
+        if (!app_.press(rest))
+            return {3, "line " + std::to_string(lineNo_) + ": no reachable button with the action \"" + rest + "\""};
+    } else if (cmd == "tap") {
+        std::istringstream xy(rest);
+        std::string xs, ys, extra;
+        xy >> xs >> ys >> extra;
+        double x, y;
+        if (!parseNumber(xs, x) || !parseNumber(ys, y) || !extra.empty()) return bad("tap needs X Y");
+        app_.tapPixel(static_cast<float>(x), static_cast<float>(y));
+    } else if (cmd == "key") {
+        if (rest.empty() || rest.find(' ') != std::string::npos) return bad("key needs one key name");
+        std::string k = rest;
+        std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::tolower(c); });
+        app_.key(k);
+    } else if (cmd == "node") {
+        if (rest.empty()) return bad("node needs a name");
+        const Node* n = app_.scene() ? app_.scene()->find(rest) : nullptr;
+        if (!n) {
+            forEachNode(static_cast<const Node&>(app_.overlay()), [&](const Node& o) {
+                if (!n && o.name == rest) n = &o;
+            });
+        }
+        if (!n)
+            return {4, "line " + std::to_string(lineNo_) + ": the scene " + app_.sceneName() + " has no node \"" +
+                           rest + "\""};
+        out_ << describe(*n).dump() << "\n";
+    } else if (cmd == "scene") {
+        if (!rest.empty()) return bad("scene takes no argument");
+        out_ << app_.sceneName() << "\n";
+    } else if (cmd == "load") {
+        if (rest.empty()) return bad("load needs a scene name");
+        app_.loadScene(rest);
+    } else if (cmd == "shot") {
+        if (rest.empty()) return bad("shot needs a file name");
+        app_.render();
+        if (!app_.renderer() || !app_.renderer()->savePNG(rest))
+            return {2, "line " + std::to_string(lineNo_) + ": could not write " + rest};
+    } else if (cmd == "events") {
+        if (!rest.empty()) return bad("events takes no argument");
+        for (const auto& e : app_.platform().events.take()) out_ << e.dump() << "\n";
+    } else if (cmd == "net") {
+        if (rest == "on") app_.platform().setReachable(true);
+        else if (rest == "off") app_.platform().setReachable(false);
+        else return bad("net needs on or off");
+    } else {
+        return bad("unknown command \"" + cmd + "\"");
+    }
+    out_.flush();
+    return {};
+}
+
+int Driver::runAll(std::istream& in, std::ostream& err) {
+    std::string line;
+    while (std::getline(in, line)) {
+        DriverResult r = run(line);
+        out_.flush();
+        if (r.exitCode != 0) {
+            err << "hoshifuru: " << r.message << "\n";
+            return r.exitCode;
+        }
+    }
+    return 0;
+}

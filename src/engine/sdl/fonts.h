@@ -1,0 +1,46 @@
+// Noto Sans CJK JP through SDL_ttf, found with fontconfig; glyphs cached per pixel size.
+//
+// Implemented: Regular and Bold faces, advances for layout, glyph surfaces cached per size and weight.
+// Missing: kerning (Japanese text sets solid), a shared atlas texture (glyphs are composed into one
+// surface per text label instead, which the renderer caches as a texture).
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/text_layout.h"
+
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    bool ok() const { return !regularPath_.empty(); }
+    TTF_Font* font(int px, bool bold);
+    // The glyph in white, its box one advance wide and one line (ascent + descent) high.
+    SDL_Surface* glyph(int px, bool bold, char32_t cp);
+    float advance(int px, bool bold, char32_t cp);
+
+private:
+    std::string regularPath_, boldPath_;
+    int regularIndex_ = 0, boldIndex_ = 0;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, char32_t>, SDL_Surface*> glyphs_;
+    std::map<std::tuple<int, bool, char32_t>, float> advances_;
+};
+
+class FontMetrics final : public GlyphMetrics {
+public:
+    FontMetrics(FontLibrary& lib, int px, bool bold) : lib_(lib), px_(px), bold_(bold) {}
+    float advance(char32_t cp) override { return lib_.advance(px_, bold_, cp); }
+
+private:
+    FontLibrary& lib_;
+    int px_;
+    bool bold_;
+};

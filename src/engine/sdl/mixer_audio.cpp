@@ -1,0 +1,77 @@
+#include "engine/sdl/mixer_audio.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+MixerAudio::MixerAudio(EventLog& log, std::filesystem::path soundsDir) : AudioOut(log), soundsDir_(std::move(soundsDir)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+        open_ = true;
+    } else {
+        std::cerr << "hoshifuru: no sound device (" << Mix_GetError() << "); playing on silently\n";
+    }
+}
+
+MixerAudio::~MixerAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
+    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+    std::filesystem::path file = soundsDir_ / (clip + ".wav");
+    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+    if (!c) std::cerr << "hoshifuru: cannot load sound " << file << "\n";
+    chunks_[clip] = c;
+    return c;
+}
+
+void MixerAudio::doConfigure(const AudioConfig& config) {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    channels_ = config.channels.size();
+    Mix_AllocateChannels(static_cast<int>(channels_) * GROUP);
+    for (size_t ch = 0; ch < channels_; ++ch) {
+        doSetVolume(ch, config.channels[ch].volume);
+        if (!config.channels[ch].clip.empty()) chunk(config.channels[ch].clip);
+    }
+    for (const auto& c : config.clips) chunk(c);
+}
+
+void MixerAudio::doSetVolume(size_t ch, float v) {
+    if (!open_) return;
+    for (int k = 0; k < GROUP; ++k) Mix_Volume(static_cast<int>(ch) * GROUP + k, static_cast<int>(v * MIX_MAX_VOLUME));
+}
+
+bool MixerAudio::isPlaying(size_t ch) const {
+    if (!open_ || ch >= channels_) return false;
+    for (int k = 0; k < GROUP; ++k)
+        if (Mix_Playing(static_cast<int>(ch) * GROUP + k)) return true;
+    return false;
+}
+
+void MixerAudio::doPlay(size_t ch, const std::string& clip, bool oneShot) {
+    if (!open_ || ch >= channels_ || clip.empty()) return;
+    Mix_Chunk* c = chunk(clip);
+    if (!c) return;
+    int base = static_cast<int>(ch) * GROUP;
+    int target = base;
+    if (oneShot) {
+        for (int k = 0; k < GROUP; ++k)
+            if (!Mix_Playing(base + k)) {
+                target = base + k;
+                break;
+            }
+    } else {
+        doStop(ch);
+    }
+    Mix_PlayChannel(target, c, 0);
+}
+
+void MixerAudio::doStop(size_t ch) {
+    if (!open_ || ch >= channels_) return;
+    for (int k = 0; k < MixerAudio::GROUP; ++k) Mix_HaltChannel(static_cast<int>(ch) * GROUP + k);
+}

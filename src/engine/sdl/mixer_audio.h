@@ -1,0 +1,37 @@
+// Audio through SDL_mixer.
+//
+// Implemented: each scene channel is a small group of mixer channels, so one-shots layer; a plain
+// play() uses the group's first channel and cuts what it plays (the shared channel's behaviour);
+// volumes per channel; clips loaded once from <sounds>/<clip>.wav.
+// Missing: streaming music (clips are short and loaded whole); no audio device means silence.
+#pragma once
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/audio.h"
+
+class MixerAudio final : public AudioOut {
+public:
+    static constexpr int GROUP = 4;  // one-shots that may overlap on one channel
+
+    MixerAudio(EventLog& log, std::filesystem::path soundsDir);
+    ~MixerAudio() override;
+    bool ok() const { return open_; }
+    bool isPlaying(size_t ch) const override;
+
+protected:
+    void doConfigure(const AudioConfig& config) override;
+    void doSetVolume(size_t ch, float v) override;
+    void doPlay(size_t ch, const std::string& clip, bool oneShot) override;
+    void doStop(size_t ch) override;
+
+private:
+    Mix_Chunk* chunk(const std::string& clip);
+    std::filesystem::path soundsDir_;
+    bool open_ = false;
+    size_t channels_ = 0;
+    std::map<std::string, Mix_Chunk*> chunks_;
+};
