@@ -900,18 +900,19 @@ Rendered render(const Recipe& recipe) {
     }
     mix.resize(length);
 
+    // Fade first and normalise after, so the peak is exact even where a fade shaves a transient.
+    size_t fadeIn = recipe.loop ? 0 : std::min(length, static_cast<size_t>(recipe.fadeIn * SR));
+    size_t fadeOut = recipe.loop ? 0 : std::min(length, static_cast<size_t>(recipe.fadeOut * SR));
+    auto rise = [](size_t k, size_t n) { return 0.5 - 0.5 * std::cos(std::numbers::pi * k / n); };
+    for (size_t k = 0; k < fadeIn; ++k) mix[k] = static_cast<float>(mix[k] * rise(k, fadeIn));
+    for (size_t k = 0; k < fadeOut; ++k) {
+        float& v = mix[length - 1 - k];
+        v = static_cast<float>(v * rise(k, fadeOut));
+    }
     double peak = peakOf(mix, 0, length);
     if (peak < 1e-6) throw RecipeError(recipe.name + ": the recipe renders silence");
     double scale = recipe.peak / peak;
-    size_t fadeIn = recipe.loop ? 0 : std::min(length, static_cast<size_t>(recipe.fadeIn * SR));
-    size_t fadeOut = recipe.loop ? 0 : std::min(length, static_cast<size_t>(recipe.fadeOut * SR));
-    for (size_t i = 0; i < length; ++i) {
-        double g = scale;
-        if (i < fadeIn) g *= 0.5 - 0.5 * std::cos(std::numbers::pi * i / fadeIn);
-        size_t fromEnd = length - 1 - i;
-        if (fromEnd < fadeOut) g *= 0.5 - 0.5 * std::cos(std::numbers::pi * fromEnd / fadeOut);
-        mix[i] = static_cast<float>(mix[i] * g);
-    }
+    for (float& s : mix) s = static_cast<float>(s * scale);
     out.samples = std::move(mix);
     return out;
 }
