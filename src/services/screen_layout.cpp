@@ -1,0 +1,81 @@
+#include "services/screen_layout.h"
+
+#include "engine/scene.h"
+
+CanvasFit fitCanvas(float w, float h) {
+    CanvasFit f;
+    if (w <= 0 || h <= 0) return f;
+    if (h / w < 1.775f) {
+        f.wide = true;
+        f.canvasSize = {640, 1136};
+        f.sideBarWidth = (w * 1136.0f / h - 640.0f) * 0.5f;
+    } else {
+        f.canvasSize = {640, h / (w / 640.0f)};
+    }
+    return f;
+}
+
+namespace {
+
+CanvasFit placeBars(Scene& s, Vec2 safeArea) {
+    CanvasFit f = fitCanvas(safeArea.x, safeArea.y);
+    float hc = f.canvasSize.y;
+    if (f.wide) {
+        for (const char* name : {"rtLeftBarImg", "rtRightBarImg"}) s.node(name).size = {f.sideBarWidth, 1136};
+        // Each side bar sits just outside its edge of the reference picture.
+        s.node("rtLeftBarImg").pos = {-320 - f.sideBarWidth * 0.5f, 0};
+        s.node("rtRightBarImg").pos = {320 + f.sideBarWidth * 0.5f, 0};
+    }
+    s.node("rtUpBarImg").pos = {0, hc * 0.5f};
+    s.node("rtDownBarImg").pos = {0, hc * -0.5f};
+    return f;
+}
+
+}  // namespace
+
+Vec2 setDisplayGame(Scene& s, Vec2 safeArea) {
+    CanvasFit f = placeBars(s, safeArea);
+    Vec2 c = f.canvasSize;
+    float hc = c.y;
+    for (const char* name : {"rtFadeImg", "rtWinMessageBackImg", "rtWinMapBackImg", "rtWinItemBackImg",
+                             "rtWinMenuBackImg", "rtWinHintBackImg", "rtWinHowtoBackImg", "rtWinConfirmBackImg",
+                             "rtWinGetItemBackImg", "rtWinUnlockBackImg"})
+        s.node(name).size = c;
+    float viewH = hc - 113 - 245;
+    s.node("vMainObj").pos = {0, hc * 0.5f - 113 - viewH * 0.5f};
+    s.node("rtViewMaskImg").size = {c.x, viewH};
+    s.node("vWinMessageObj").pos = {0, viewH * -0.5f + 15};
+    float maskH = s.node("rtViewMaskImg").size.y;
+    s.node("itemFrameImg").pos = {-250, maskH * 0.5f - 70};
+    s.node("headerObj").pos = {0, hc * 0.5f};
+    s.node("footerObj").pos = {0, hc * -0.5f};
+    s.node("adImg").pos = {0, hc * -0.5f};
+    return c;
+}
+
+Vec2 setDisplayEnding(Scene& s, Vec2 safeArea, float& grayHeight) {
+    CanvasFit f = placeBars(s, safeArea);
+    float hc = f.canvasSize.y;
+    s.node("rtFadeImg").size = f.canvasSize;
+    s.node("serifMainObj").pos = {0, hc * -0.5f + 140};
+    grayHeight = hc - 550;
+    if (grayHeight > 850) grayHeight = 850;
+    s.node("grayMainObj").pos = {0, hc * 0.5f - grayHeight};
+    s.node("itemFrameImg").pos = {-240, hc * 0.5f - 100};
+    return f.canvasSize;
+}
+
+Vec2 setDisplayTitle(Scene& s, Vec2 safeArea) {
+    CanvasFit f = placeBars(s, safeArea);
+    float hc = f.canvasSize.y;
+    s.node("endingHeaderObj").pos = {0, hc * 0.5f};
+    s.node("endingScrollObj").pos = {0, hc * 0.5f - 200};
+    s.node("rtEndingScroll").size = {640, hc - 200};
+    s.node("rtFadeImg").size = f.canvasSize;
+    s.node("rtHowtoBackImg").size = f.canvasSize;
+    s.node("mainBgImg").scale = {hc / 1136.0f, hc / 1136.0f};
+    s.node("titleLogoObj").pos = {0, hc * 0.5f - 100};
+    s.node("footerObj").pos = {0, hc * -0.5f + 170};
+    s.node("adImg").pos = {0, hc * -0.5f};
+    return f.canvasSize;
+}

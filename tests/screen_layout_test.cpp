@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene.h"
+#include "services/screen_layout.h"
+
+namespace {
+
+std::unique_ptr<Scene> sceneWith(std::initializer_list<const char*> names) {
+    auto s = std::make_unique<Scene>();
+    s->root = std::make_unique<Node>(NodeKind::Panel, "root");
+    for (const char* n : names) s->root->addChild(std::make_unique<Node>(NodeKind::Image, n));
+    s->index();
+    return s;
+}
+
+const std::initializer_list<const char*> kBars{"rtLeftBarImg", "rtRightBarImg", "rtUpBarImg", "rtDownBarImg"};
+
+}  // namespace
+
+TEST(ScreenLayout, CanvasForTheFourSafeAreas) {
+    struct Case {
+        float w, h;
+        Vec2 canvas;
+        bool wide;
+        float bar;
+    } cases[] = {
+        {1536, 2048, {640, 1136}, true, 106},
+        {1080, 2160, {640, 1280}, false, 0},
+        {640, 1136, {640, 1136}, false, 0},  // exactly 640:1136 takes the tall branch
+        {720, 1280, {640, 1137.7778f}, false, 0},
+    };
+    for (const auto& c : cases) {
+        CanvasFit f = fitCanvas(c.w, c.h);
+        EXPECT_NEAR(f.canvasSize.x, c.canvas.x, 0.01) << c.w << "x" << c.h;
+        EXPECT_NEAR(f.canvasSize.y, c.canvas.y, 0.01) << c.w << "x" << c.h;
+        EXPECT_EQ(f.wide, c.wide);
+        EXPECT_NEAR(f.sideBarWidth, c.bar, 0.5);
+    }
+}
+
+TEST(ScreenLayout, GameSceneBandsStayCentredAt66) {
+    auto s = sceneWith({"rtLeftBarImg", "rtRightBarImg", "rtUpBarImg", "rtDownBarImg", "rtFadeImg",
+                        "rtWinMessageBackImg", "rtWinMapBackImg", "rtWinItemBackImg", "rtWinMenuBackImg",
+                        "rtWinHintBackImg", "rtWinHowtoBackImg", "rtWinConfirmBackImg", "rtWinGetItemBackImg",
+                        "rtWinUnlockBackImg", "vMainObj", "rtViewMaskImg", "vWinMessageObj", "itemFrameImg",
+                        "headerObj", "footerObj", "adImg"});
+    s->node("rtLeftBarImg").size = {1, 1};
+    for (Vec2 safe : {Vec2{1080, 2160}, Vec2{640, 1136}, Vec2{1536, 2048}, Vec2{1242, 2688}}) {
+        Vec2 c = setDisplayGame(*s, safe);
+        float viewH = c.y - 358;
+        EXPECT_NEAR(s->node("vMainObj").pos.y, 66, 0.01);
+        EXPECT_NEAR(s->node("rtViewMaskImg").size.y, viewH, 0.01);
+        EXPECT_NEAR(s->node("vWinMessageObj").pos.y, -viewH / 2 + 15, 0.01);
+        EXPECT_NEAR(s->node("itemFrameImg").pos.x, -250, 0.01);
+        EXPECT_NEAR(s->node("itemFrameImg").pos.y, viewH / 2 - 70, 0.01);
+        EXPECT_NEAR(s->node("headerObj").pos.y, c.y / 2, 0.01);
+        EXPECT_NEAR(s->node("footerObj").pos.y, -c.y / 2, 0.01);
+        EXPECT_NEAR(s->node("rtDownBarImg").pos.y, -c.y / 2, 0.01);
+        EXPECT_EQ(s->node("rtWinUnlockBackImg").size, c);
+    }
+    setDisplayGame(*s, {1080, 2160});
+    EXPECT_NEAR(s->node("rtViewMaskImg").size.y, 922, 0.01);
+    EXPECT_NEAR(s->node("rtLeftBarImg").size.x, 106.6667f, 0.01) << "tall screens leave the side bars alone";
+}
+
+TEST(ScreenLayout, EndingStageAndTitlePanels) {
+    auto e = sceneWith({"rtLeftBarImg", "rtRightBarImg", "rtUpBarImg", "rtDownBarImg", "rtFadeImg", "serifMainObj",
+                        "grayMainObj", "itemFrameImg"});
+    float gray = 0;
+    setDisplayEnding(*e, {1080, 2160}, gray);
+    EXPECT_NEAR(gray, 730, 0.01);
+    EXPECT_NEAR(e->node("grayMainObj").pos.y, 640 - 730, 0.01);
+    EXPECT_NEAR(e->node("serifMainObj").pos.y, -640 + 140, 0.01);
+    setDisplayEnding(*e, {640, 1400}, gray);
+    EXPECT_NEAR(gray, 850, 0.01);
+    setDisplayEnding(*e, {640, 2000}, gray);
+    EXPECT_NEAR(gray, 850, 0.01);
+
+    auto t = sceneWith({"rtLeftBarImg", "rtRightBarImg", "rtUpBarImg", "rtDownBarImg", "endingHeaderObj",
+                        "endingScrollObj", "rtEndingScroll", "rtFadeImg", "rtHowtoBackImg", "mainBgImg",
+                        "titleLogoObj", "footerObj", "adImg"});
+    setDisplayTitle(*t, {1080, 2160});
+    EXPECT_NEAR(t->node("mainBgImg").scale.x, 1280.0f / 1136.0f, 1e-4);
+    EXPECT_NEAR(t->node("rtEndingScroll").size.y, 1080, 0.01);
+    EXPECT_NEAR(t->node("footerObj").pos.y, -640 + 170, 0.01);
+}
