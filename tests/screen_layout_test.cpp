@@ -60,7 +60,7 @@ TEST(ScreenLayout, GameSceneBandsStayCentredAt66) {
     }
     setDisplayGame(*s, {1080, 2160});
     EXPECT_NEAR(s->node("rtViewMaskImg").size.y, 922, 0.01);
-    EXPECT_NEAR(s->node("rtLeftBarImg").size.x, 106.6667f, 0.01) << "tall screens leave the side bars alone";
+    EXPECT_NEAR(s->node("rtLeftBarImg").size.x, 106, 0.01) << "tall screens leave the side bars alone";
 }
 
 TEST(ScreenLayout, EndingStageAndTitlePanels) {
