@@ -1,0 +1,176 @@
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/app.h"
+#include "engine/driver.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/text_layout.h"
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(HOSHI_SOURCE_DIR) / "assets";
+const std::string kShowcase = std::string(HOSHI_SOURCE_DIR) + "/tests/fixtures/showcase.json";
+
+struct Headless {
+    Platform platform{std::make_unique<MemorySaveStore>(), std::filesystem::temp_directory_path(), true};
+    RecorderAudio audio{platform.events, nullptr};
+    App app{kAssets, platform, audio, ScreenFit::forSafeArea(720, 1280)};
+    SdlRenderer renderer{kAssets / "images", 720, 1280};
+    std::ostringstream out;
+    Driver driver{app, out};
+    Headless() { app.setRenderer(&renderer); }
+    DriverResult run(const std::string& script) {
+        std::istringstream in(script);
+        std::string line;
+        DriverResult r;
+        while (std::getline(in, line)) {
+            r = driver.run(line);
+            if (r.exitCode) break;
+        }
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST(Driver, PressReachesOnlyUncoveredUnclippedButtons) {
+    Headless h;
+    h.app.loadScene(kShowcase);
+    EXPECT_EQ(h.run("press OK\nevents").exitCode, 0);
+    EXPECT_NE(h.out.str().find(R"({"action":"OK","type":"action"})"), std::string::npos) << h.out.str();
+    for (const char* covered : {"COVERED", "CLIPPED", "NOSUCH"}) {
+        DriverResult r = h.run(std::string("press ") + covered);
+        EXPECT_EQ(r.exitCode, 3) << covered;
+        EXPECT_NE(r.message.find(covered), std::string::npos) << r.message;
+    }
+    // A tap on the blocker does nothing; a tap on the button's label reaches the button.
+    Vec2 okLabel = h.app.fit().toPixels(worldXform(h.app.scene()->node("okText")).centre);
+    Vec2 blocker = h.app.fit().toPixels(worldXform(h.app.scene()->node("blockerImg")).centre);
+    h.platform.events.take();
+    h.run("tap " + std::to_string(blocker.x) + " " + std::to_string(blocker.y));
+    EXPECT_TRUE(h.platform.events.take().empty());
+    h.run("tap " + std::to_string(okLabel.x) + " " + std::to_string(okLabel.y));
+    EXPECT_EQ(h.platform.events.take().size(), 1u);
+    h.app.scene()->node("blockerImg").shown = false;
+    EXPECT_EQ(h.run("press COVERED").exitCode, 0);
+}
+
+TEST(Driver, CommandsAndTheirErrors) {
+    Headless h;
+    h.app.loadScene(kShowcase);
+    struct Case {
+        const char* line;
+        int code;
+    } cases[] = {
+        {"", 0},           {"# a comment", 0}, {"wait 0.5", 0},   {"wait", 2},      {"wait -1", 2},
+        {"wait abc", 2},   {"tap 1", 2},       {"tap 10 10", 0},  {"key A", 0},     {"key", 2},
+        {"net off", 0},    {"net maybe", 2},   {"node nope", 4},  {"node okBtn", 0}, {"frobnicate", 2},
+        {"scene extra", 2}, {"events", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(h.driver.run(c.line).exitCode, c.code) << c.line;
+    EXPECT_FALSE(h.platform.reachable());
+    h.out.str("");
+    h.run("node okText\nscene");
+    auto j = nlohmann::json::parse(h.out.str().substr(0, h.out.str().find('\n')));
+    EXPECT_EQ(j["text"], "はい");
+    EXPECT_EQ(j["visible"], true);
+    EXPECT_EQ(j["image"], nullptr);
+    EXPECT_NE(h.out.str().find(kShowcase), std::string::npos);
+    EXPECT_EQ(h.app.frameIndex(), 31) << "wait 0.5 is 30 frames, key one more";
+}
+
+TEST(Driver, MissingSceneFileIsNamed) {
+    Headless h;
+    h.app.registerScene("TitleScene", {"no_such_title.json", nullptr, nullptr});
+    try {
+        h.app.loadScene("TitleScene");
+        FAIL() << "expected an error";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("no_such_title.json"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Driver, ScreenshotShowsJapaneseTextRedSpanAndTint) {
+    Headless h;
+    h.app.loadScene(kShowcase);
+    std::filesystem::path png = std::filesystem::temp_directory_path() / "hoshifuru_showcase.png";
+    ASSERT_EQ(h.run("shot " + png.string()).exitCode, 0);
+    ASSERT_TRUE(std::filesystem::exists(png));
+    // Count red text pixels inside the message box, and blue pixels of the tinted picture.
+    SDL_Surface* frame = IMG_Load(png.c_str());
+    ASSERT_NE(frame, nullptr);
+    SDL_Surface* f = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto count = [&](int x0, int y0, int x1, int y1, auto pred) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Uint32 p = static_cast<Uint32*>(f->pixels)[y * f->pitch / 4 + x];
+                Uint8 r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                if (pred(r, g, b)) ++n;
+            }
+        return n;
+    };
+    Vec2 box = h.app.fit().toPixels({0, 250});
+    int red = count(40, static_cast<int>(box.y) - 120, 680, static_cast<int>(box.y) + 120,
+                    [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; });
+    int dark = count(40, static_cast<int>(box.y) - 120, 680, static_cast<int>(box.y) + 120,
+                     [](int r, int g, int b) { return r < 80 && g < 80 && b < 80; });
+    EXPECT_GT(red, 500);
+    EXPECT_GT(dark, 2000);
+    Vec2 tint = h.app.fit().toPixels({160, -40});
+    int blue = count(static_cast<int>(tint.x) - 60, static_cast<int>(tint.y) - 60, static_cast<int>(tint.x) + 60,
+                     static_cast<int>(tint.y) + 60, [](int r, int, int b) { return b > r + 40; });
+    Vec2 plain = h.app.fit().toPixels({-160, -40});
+    int plainBlue = count(static_cast<int>(plain.x) - 60, static_cast<int>(plain.y) - 60, static_cast<int>(plain.x) + 60,
+                          static_cast<int>(plain.y) + 60, [](int r, int, int b) { return b > r + 40; });
+    EXPECT_GT(blue, 500);
+    EXPECT_LT(plainBlue, 50) << "only the tinted copy of the picture turns blue";
+    SDL_FreeSurface(f);
+    SDL_FreeSurface(frame);
+}
+
+TEST(TextLayout, JapaneseFontHasEveryGlyph) {
+    Headless h;
+    TTF_Font* font = h.renderer.fonts().font(28, false);
+    ASSERT_NE(font, nullptr) << "Noto Sans CJK JP must be installed";
+    for (char32_t cp : decodeUtf8("宇宙人が来るのは七日目だよ。「ほんとう？」ッー…１０月")) {
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) << static_cast<uint32_t>(cp);
+    }
+}
+
+TEST(TextLayout, LinesNeverStartWithClosingMarks) {
+    Headless h;
+    FontMetrics m(h.renderer.fonts(), 28, false);
+    const std::string texts[] = {
+        "宇宙人が来るのは七日目だよ。北じゃない、南でもない、真ん中の列の西の端、そこで待っていればきっと会えるさ。",
+        "ちょっと待って、ちょっと待って。ちゃんと聞いてよ！ねえったら。ほら、ショッピングモールでバッタリ会ったんだってば。",
+        "「そうですか」「ほんとうに？」「はい」。。。。。。。。。。。。。。。。。。。。。。。。",
+        "ーーーーーーーーーーーーーーーーーーーーーーーーーーーーーーーーーーーー",
+    };
+    for (const auto& t : texts) {
+        for (float width : {140.0f, 200.0f, 252.0f, 300.0f, 420.0f, 560.0f}) {
+            auto lines = layoutText(t, width, m);
+            size_t total = 0;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                total += lines[i].chars.size();
+                if (i == 0 || lines[i].chars.empty()) continue;
+                char32_t first = lines[i].chars.front().cp;
+                EXPECT_FALSE(first == U'。' || first == U'、' || first == U'」' || first == U'ッ' || first == U'っ' ||
+                             first == U'ゃ' || first == U'？' || first == U'！')
+                    << t << " width " << width << " line " << i;
+            }
+            EXPECT_EQ(total, decodeUtf8(t).size()) << "no character is lost";
+        }
+    }
+    auto marked = layoutText("あい<color=red>うえ</color>お\nか", 1000, m);
+    ASSERT_EQ(marked.size(), 2u) << "a line break in the text is kept";
+    ASSERT_EQ(marked[0].chars.size(), 5u);
+    EXPECT_FALSE(marked[0].chars[1].color.has_value());
+    EXPECT_TRUE(marked[0].chars[2].color.has_value());
+    EXPECT_FALSE(marked[0].chars[4].color.has_value());
+    EXPECT_EQ(parseMarkup("<color=nope>x</color>").size(), std::string("<color=nope>x</color>").size())
+        << "a tag that is not a colour stays as text";
+}
