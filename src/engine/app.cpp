@@ -69,12 +69,13 @@ void App::loadScene(const std::string& name) {
     if (file.is_relative()) file = assetsDir_ / "scenes" / file;
     if (!std::filesystem::exists(file) && std::filesystem::exists(type.file)) file = type.file;
 
-    // The old scene goes first: its controller, routines and tweens must not see the new one.
-    controller_.reset();
+    // The old scene goes first: its routines and tweens (which point into the controller), then the
+    // controller, then the nodes.
     if (scene_) {
         scene_->routines.clear();
         scene_->tweens.killAll();
     }
+    controller_.reset();
     scene_.reset();
     ads_.forgetScene();
 

@@ -27,6 +27,7 @@ public:
 
     NodeKind kind;
     std::string name;
+    std::string alias;        // a second name for the same object (the suitor is also vHumanImgs[12])
     Vec2 pos;                 // local position, canvas units, default (0, 0)
     Vec2 size{100, 100};      // width and height, canvas units
     Vec2 scale{1, 1};

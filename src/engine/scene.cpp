@@ -83,7 +83,10 @@ std::vector<Color> Scene::colorList(const std::string& key) const {
 
 void Scene::index() {
     byName_.clear();
-    if (root) forEachNode(*root, [&](Node& n) { if (!n.name.empty()) byName_[n.name] = &n; });
+    if (root) forEachNode(*root, [&](Node& n) {
+        if (!n.name.empty()) byName_[n.name] = &n;
+        if (!n.alias.empty()) byName_[n.alias] = &n;
+    });
 }
 
 namespace {
@@ -104,12 +107,28 @@ struct Loader {
         return {j[0].get<float>(), j[1].get<float>()};
     }
 
-    std::unique_ptr<Node> build(const json& j, const std::string& parentPath, const std::string& scopeName) {
+    // {"include": "game/map_window.json"} stands for the node in that file (relative to the scene file).
+    json resolve(const json& j, const std::string& parentPath, int depth) const {
+        if (!j.is_object() || !j.contains("include")) return j;
+        if (j.size() != 1 || !j["include"].is_string()) fail(parentPath, "an include holds only the file name");
+        if (depth > 8) fail(parentPath, "includes nest too deep");
+        std::filesystem::path inc = file.parent_path() / j["include"].get<std::string>();
+        std::ifstream in(inc);
+        if (!in) fail(parentPath, "included file " + inc.string() + " is missing");
+        try {
+            return resolve(json::parse(in, nullptr, true, true), parentPath, depth + 1);
+        } catch (const json::parse_error& e) {
+            fail(parentPath, "included file " + inc.string() + " is not valid JSON: " + e.what());
+        }
+    }
+
+    std::unique_ptr<Node> build(const json& raw, const std::string& parentPath, const std::string& scopeName) {
+        json j = resolve(raw, parentPath, 0);
         if (!j.is_object()) fail(parentPath, "a child is not an object");
         static const std::set<std::string> known{
             "type", "name", "pos", "size", "scale", "rotation", "shown", "color", "picture", "fill", "radius",
             "blocker", "clip", "text", "fontSize", "bold", "align", "valign", "lineSpacing", "action", "children",
-            "comment"};
+            "comment", "alias"};
         std::string rawName = j.value("name", "");
         std::string name = rawName;
         if (!rawName.empty() && rawName[0] == '.') name = scopeName + rawName;
@@ -128,6 +147,9 @@ struct Loader {
 
         if (!name.empty() && !names.insert(name).second) fail(path, "the name \"" + name + "\" is used twice");
         auto node = std::make_unique<Node>(kind, name);
+        node->alias = j.value("alias", "");
+        if (!node->alias.empty() && !names.insert(node->alias).second)
+            fail(path, "the name \"" + node->alias + "\" is used twice");
         try {
             if (j.contains("pos")) node->pos = vec(j["pos"], path, "pos");
             if (j.contains("size")) node->size = vec(j["size"], path, "size");
@@ -192,6 +214,20 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
         throw SceneError(file.string() + ": not valid JSON: " + e.what());
     }
     if (!j.is_object() || !j.contains("root")) throw SceneError(file.string() + ": no \"root\" node");
+    // Settings may also come in pieces: "settingsIncludes": ["game/colours.json", ...] merge in order.
+    if (j.contains("settingsIncludes")) {
+        for (const auto& inc : j["settingsIncludes"]) {
+            std::filesystem::path p = file.parent_path() / inc.get<std::string>();
+            std::ifstream sin(p);
+            if (!sin) throw SceneError(file.string() + ": settings file " + p.string() + " is missing");
+            try {
+                json part = json::parse(sin, nullptr, true, true);
+                for (auto it = part.begin(); it != part.end(); ++it) j["settings"][it.key()] = it.value();
+            } catch (const json::parse_error& e) {
+                throw SceneError(p.string() + ": not valid JSON: " + e.what());
+            }
+        }
+    }
     auto scene = std::make_unique<Scene>();
     scene->name = sceneName;
     scene->file = file;

@@ -6,7 +6,7 @@
 //     "audio": { "channels": [ {"clip": "game_click", "volume": 1.0}, ... ],  // the shared one last
 //                "clips": ["game_phone_input", ...] },
 //     "root": { "type": "panel", "name": "root", "children": [ ... ] } }
-// Node keys: type (panel|image|text|button), name, pos [x,y], size [w,h], scale (n or [x,y]),
+// Node keys: type (panel|image|text|button), name, alias (a second name), pos [x,y], size [w,h], scale (n or [x,y]),
 // rotation, shown, color ("#rrggbb[aa]", a name, or [r,g,b,a]), picture, fill, radius, blocker,
 // clip, text, fontSize, bold, align (left|center|right), valign (top|middle|bottom), lineSpacing,
 // action, children. A name starting with "." is qualified by the nearest named ancestor
