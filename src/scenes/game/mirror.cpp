@@ -1,0 +1,78 @@
+// The detective's locked box: nine panes, each stepping through the palette on a tap. The colours
+// the towns' names and white shapes point to open it, and the conversation goes on.
+#include <charconv>
+
+#include "scenes/game/game_mgr.h"
+
+namespace {
+
+// Palette index of each pane, left to right, top to bottom.
+constexpr const char* MIRROR_ANSWER = "214365043";
+constexpr int PANE_COUNT = 9;
+// The open box stays on screen this long before the detective speaks again.
+constexpr float SOLVED_SECONDS = 1.5f;
+
+// "0".."8" as a pane index, or -1 for anything else.
+int paneIndex(const std::string& text) {
+    int n = -1;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, n);
+    if (ec != std::errc() || ptr != end || text.empty() || n < 0 || n >= PANE_COUNT) return -1;
+    return n;
+}
+
+}  // namespace
+
+void GameMgr::resetMirror() {
+    mirror1Obj->setShown(true);
+    mirror2Obj->setShown(false);
+    if (!mirrorCls.empty()) {
+        for (Node* img : mirrorImgs) img->setColor(mirrorCls[0]);
+    }
+    mirrorArray.fill(0);
+}
+
+void GameMgr::openMirror() {
+    // The panes keep whatever the player left them at during this visit.
+    soundMgr.playSE(SoundMgr::GAME_MESSAGE);
+    mirror1Obj->setShown(true);
+    mirror2Obj->setShown(false);
+    winMirrorObj->setShown(true);
+}
+
+void GameMgr::pushMirrorBtn(const std::string& btnName) {
+    if (btnName == "UP") {
+        soundMgr.playSE(SoundMgr::GAME_MESSAGE);
+        mirror1Obj->setShown(false);
+        mirror2Obj->setShown(true);
+        return;
+    }
+    if (btnName == "CLOSE") {
+        // Giving up ends the talk; the box and its mirror wait for another visit.
+        soundMgr.playSE(SoundMgr::GAME_CLICK);
+        winMirrorObj->setShown(false);
+        scene.routines.start(conversationBack());
+        return;
+    }
+    int n = paneIndex(btnName);
+    if (n < 0 || mirrorCls.empty()) return;
+
+    mirrorArray[n] = (mirrorArray[n] + 1) % static_cast<int>(mirrorCls.size());
+    mirrorImgs[n]->setColor(mirrorCls[mirrorArray[n]]);
+
+    std::string code;
+    for (int v : mirrorArray) code += std::to_string(v);
+    if (code != MIRROR_ANSWER) {
+        soundMgr.playSE(SoundMgr::GAME_MIRROR_INPUT);
+        return;
+    }
+
+    soundMgr.playSE(SoundMgr::GAME_MIRROR_CORRECT);
+    mirrorBtns->setShown(false);
+    updateFlg("DATA_MIRROR", 1);
+    auto seq = scene.tweens.sequence();
+    seq->appendInterval(SOLVED_SECONDS).appendCallback([this] {
+        winMirrorObj->setShown(false);
+        pushBtn("MESS_NEXT");
+    });
+}
