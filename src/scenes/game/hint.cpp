@@ -1,0 +1,98 @@
+// The hint window: three hints for every ending not reached yet, and for the liar while he is still
+// at large. A hint is unlocked by watching a video to its end, and stays unlocked for every later run.
+#include "data/const.h"
+#include "data/records.h"
+#include "data/save_keys.h"
+#include "scenes/game/game_mgr.h"
+
+namespace {
+
+constexpr int HINTS_PER_KEY = 3;
+constexpr float HINT_FADE_SECONDS = 1.5f;
+
+// A video can only be shown once it has loaded and the device is online.
+bool videoReady(const GameMgr& g) { return g.rewardedAd && g.rewardedAd->isLoaded() && g.ctx.platform.reachable(); }
+
+// The three states of one hint record; a record that is not three fields reads as all locked.
+std::vector<std::string> hintStates(SaveStore& store, const std::string& key) {
+    std::vector<std::string> states = Records::splitFields(store.getString(key, SaveKeys::DEF_HINT));
+    if (states.size() != HINTS_PER_KEY) states = Records::splitFields(SaveKeys::DEF_HINT);
+    return states;
+}
+
+}  // namespace
+
+void GameMgr::buildHintList() {
+    SaveStore& store = ctx.platform.store();
+    std::vector<std::string> clearInfo =
+        Records::splitFields(store.getString(SaveKeys::DATA_CLEAR_INFO, SaveKeys::DEF_CLEAR_INFO));
+
+    allHintList.clear();
+    for (size_t n = 0; n < clearInfo.size() && n < Const::ITEM_COUNT; ++n) {
+        if (clearInfo[n] != "0") continue;
+        std::vector<std::string> entry{Const::retItemName(static_cast<int>(n))};
+        for (auto& s : hintStates(store, Records::hintKey(static_cast<int>(n)))) entry.push_back(std::move(s));
+        allHintList.push_back(std::move(entry));
+    }
+    // Checked before the liar joins: with every ending seen the button goes, liar or not.
+    if (allHintList.empty()) hintBtn->setShown(false);
+
+    if (lierKbn == 0) {
+        std::vector<std::string> entry{"LIER"};
+        for (auto& s : hintStates(store, SaveKeys::DATA_HINT_LIER)) entry.push_back(std::move(s));
+        allHintList.push_back(std::move(entry));
+    }
+}
+
+void GameMgr::setHintWindow() {
+    if (hintItemIndex < 0 || static_cast<size_t>(hintItemIndex) >= allHintList.size()) return;
+    const std::vector<std::string>& entry = allHintList[hintItemIndex];
+    const std::string& key = entry[0];
+
+    if (key == "LIER") hintTitleText->setText("ヒント：うそつきを探せ");
+    else hintTitleText->setText("ヒント：" + Const::retItemInfo(key)[2]);
+
+    for (int i = 1; i <= HINTS_PER_KEY; ++i) {
+        Node* label = hintHintTexts[i - 1];
+        bool locked = entry[i] == "0";
+        if (locked) label->setText(std::to_string(i) + ".？？？？？");
+        else label->setText(std::to_string(i) + "." + Const::retHintStr(key, i - 1));
+        hintLockImgs[i - 1]->setShown(locked);
+        hintLockBtns[i - 1]->setShown(locked);
+    }
+}
+
+void GameMgr::openHintConfirm(int index) {
+    selHintIndex = index;
+    openConfirm("ヒント開放", "動画広告を視聴してヒントを開放しますか？", CONFIRM_KBN::HINT);
+    // Without a video the OK button gives way to the waiting sign; the loaded event swaps them back.
+    bool ready = videoReady(*this);
+    winConfirmBtnObj->setShown(ready);
+    winConfirmMovieWaitObj->setShown(!ready);
+}
+
+void GameMgr::hintConfirmOk() {
+    winConfirmObj->setShown(false);
+    if (videoReady(*this)) ctx.ads.show(rewardedAd);
+}
+
+void GameMgr::openHintAnime() {
+    if (hintItemIndex < 0 || static_cast<size_t>(hintItemIndex) >= allHintList.size()) return;
+    if (selHintIndex < 0 || selHintIndex >= HINTS_PER_KEY) return;
+    std::vector<std::string>& entry = allHintList[hintItemIndex];
+    const std::string key = entry[0];
+    entry[selHintIndex + 1] = "1";
+
+    // The liar's entry has no item index; hintKey turns that into the liar's own record.
+    ctx.platform.store().setString(Records::hintKey(Const::retItemIndex(key)),
+                                   entry[1] + "," + entry[2] + "," + entry[3]);
+
+    Node* label = hintHintTexts[selHintIndex];
+    hintLockBtns[selHintIndex]->setShown(false);
+    hintLockImgs[selHintIndex]->setShown(false);
+    label->setColor(CL_WHITE_A);
+    label->setText(std::to_string(selHintIndex + 1) + "." + Const::retHintStr(key, selHintIndex));
+    soundMgr.playSE(SoundMgr::GAME_HINT);
+    scene.tweens.killTweensOf(label);
+    scene.tweens.color(label, {1, 1, 1, 1}, HINT_FADE_SECONDS);
+}
