@@ -1,0 +1,275 @@
+// Conversation playback: tapping a townsperson opens the message window, each "next" shows a page
+// or runs a page command, and passing the last page makes the story updates of that person.
+//
+//   opening and closing        pushHuman, pushHumanAnime, conversationBack
+//   advancing                  messageNext and its ordered table of page commands, showTextPage
+//   item offer and hand-over   offerItem, itemGetYes/No, askHandOver, itemUseOk/Cancel
+//   staged pages               fishingNightScene, showGirlfriend
+//   story updates              endOfConversation and the quarrel's two rules
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/const.h"
+#include "scenes/game/game_mgr.h"
+
+namespace {
+
+constexpr const char* kMarkCorrect = "〇";  // the verdict pages of the accusation
+constexpr const char* kMarkWrong = "×";
+const Color kClearBlack{0, 0, 0, 0};
+const Color kOpaqueBlack{0, 0, 0, 1};
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::string nameHeader(const std::string& name) { return "【" + name + "】"; }
+
+// The quarrel advances one stage per conversation, and only after the other friend has answered.
+// Party B is the firm-yolk man of town 3, party A the soft-yolk man of town 6; "DATA_ANGRY" 3 means
+// party B was met first and leads.
+void quarrelStep(GameMgr& g, bool partyA) {
+    const RunState& r = g.run;
+    const bool bFirst = r.flg("DATA_ANGRY") == Flags::ANGRY_3;
+    const std::string own = partyA ? "DATA_ANG_A_" : "DATA_ANG_B_";
+    const std::string other = partyA ? "DATA_ANG_B_" : "DATA_ANG_A_";
+    // Which of the other friend's stages unlocks our second and third stage, on each route. The
+    // leader waits for the other's previous stage, the follower for the other's same stage.
+    const bool leads = partyA != bFirst;
+    const int need2 = leads ? 1 : 2;
+    const int need3 = leads ? 2 : 3;
+    if (r.flg(own + "1") == 0) g.updateFlg(own + "1", 1);
+    else if (r.flg(own + "2") == 0 && r.flg(other + std::to_string(need2)) == 1) g.updateFlg(own + "2", 1);
+    else if (r.flg(own + "3") == 0 && r.flg(other + std::to_string(need3)) == 1) g.updateFlg(own + "3", 1);
+}
+
+}  // namespace
+
+std::vector<std::string> GameMgr::splitText(const std::string& text, const std::string& sep) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    while (true) {
+        size_t at = text.find(sep, from);
+        if (at == std::string::npos) break;
+        parts.push_back(text.substr(from, at - from));
+        from = at + sep.size();
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// --- Opening and closing ------------------------------------------------------------------------
+
+void GameMgr::pushHuman(int index) {
+    // Whichever quarrelling friend is spoken to first leads the quarrel for the rest of the run.
+    if (run.flg("DATA_ANGRY") == 0) {
+        if (index == 0 && currentPlaceIndex == 6) updateFlg("DATA_ANGRY", Flags::ANGRY_6);
+        else if (index == 1 && currentPlaceIndex == 3) updateFlg("DATA_ANGRY", Flags::ANGRY_3);
+    }
+    soundMgr.playSE(SoundMgr::GAME_HUMAN_TAP);
+    scene.routines.start(pushHumanAnime(index));
+}
+
+Routine GameMgr::pushHumanAnime(int index) {
+    const size_t person = static_cast<size_t>(index);
+    vWinMessageBackImg->shown = true;
+    selHumanIndex = index;
+    selHumanName = Const::retHumanName(currentPlaceIndex, index);
+
+    messageStrArray = splitText(retConversation(), del1[0]);
+    messageHumanArray.assign(messageStrArray.size(), "0");
+    messageIndex = 0;
+    vWinMessNameText->text = nameHeader(selHumanName);
+    vWinMessMessageText->text = messageStrArray[0];
+    vWinMessHumanImg->picture = vCurrentHumanImgs[person]->picture;
+
+    // The text box and its buttons stay out of reach while the others fade back.
+    for (Node* n : {vWinMessageObj, vWinMessNameText, vWinMessMessageText, vWinMessNextBtn}) n->shown = false;
+    for (size_t i = 0; i < vCurrentHumanImgs.size(); ++i) {
+        if (i == person) continue;
+        seqOf(vCurrentHumanImgs[i])->append(Tweener::color(vCurrentHumanImgs[i], charaColorA, 1.5f));
+    }
+    co_await wait(1.5);
+
+    scene.tweens.killTweensOf(vCurrentHumanImgs[person]);
+    vCurrentHumanImgs[person]->color = charaColorA;
+    if (currentPlaceIndex == 8 && index == 1 && run.flg("DATA_DISP_GIRL") == 1) vWinMessHumanSubGirlImg->shown = true;
+    vWinMessHumanImg->color = CL_HUMAN_ACTIVE;
+    for (Node* n : {vWinMessageObj, vWinMessNameText, vWinMessMessageText, vWinMessNextBtn}) n->shown = true;
+    vWinMessLierBtn->shown = lierKbn == 0;
+}
+
+Routine GameMgr::conversationBack() {
+    vWinMessageObj->shown = false;
+    vWinMessHumanImg->color = CL_HUMAN_ACTIVE_A;
+    if (currentPlaceIndex == 8 && selHumanIndex == 1 && run.flg("DATA_DISP_GIRL") == 1)
+        vWinMessHumanSubGirlImg->shown = false;
+    for (Node* n : vCurrentHumanImgs) seqOf(n)->append(Tweener::color(n, charaColor, 1.0f));
+    co_await wait(1.0);
+    vWinMessageBackImg->shown = false;
+}
+
+// --- Advancing ----------------------------------------------------------------------------------
+
+void GameMgr::messageNext(bool withSound) {
+    const int count = static_cast<int>(messageStrArray.size());
+    // Nothing to advance: no conversation yet, or its end was already passed.
+    if (messageIndex >= count) return;
+    ++messageIndex;
+    if (messageIndex == count) {
+        endOfConversation();
+        if (withSound) soundMgr.playSE(SoundMgr::GAME_MESSAGE);
+        scene.routines.start(conversationBack());
+        return;
+    }
+
+    // Command pages, tested in this order; any other page is text.
+    struct PageCommand {
+        std::function<bool(const std::string&)> matches;
+        std::function<void(GameMgr&, const std::string&)> run;
+    };
+    static const std::vector<PageCommand> commands{
+        {[](const std::string& p) { return startsWith(p, "GET"); },
+         [](GameMgr& g, const std::string& p) { g.offerItem(p); }},
+        {[](const std::string& p) { return startsWith(p, "USE"); },
+         [](GameMgr& g, const std::string&) { g.askHandOver(); }},
+        {[](const std::string& p) { return startsWith(p, "FADE"); },
+         [](GameMgr& g, const std::string&) { g.fishingNightScene(); }},
+        {[](const std::string& p) { return p == "LIER1" || p == "LIER2" || p == "LIER3"; },
+         [](GameMgr& g, const std::string& p) { g.lierSuspense(p); }},
+        {[](const std::string& p) { return p == "LIER_SUCCESS"; },
+         [](GameMgr& g, const std::string&) { g.lierSuccess(); }},
+        {[](const std::string& p) { return p == "LIER_FAILED"; },
+         [](GameMgr& g, const std::string&) { g.lierFailed(); }},
+        {[](const std::string& p) { return p == "MIRROR"; },
+         [](GameMgr& g, const std::string&) { g.openMirror(); }},
+        {[](const std::string& p) { return p == "DISP_GIRL"; },
+         [](GameMgr& g, const std::string&) { g.showGirlfriend(); }},
+    };
+    // A copy: a command may replace the pages under it.
+    const std::string page = messageStrArray[static_cast<size_t>(messageIndex)];
+    for (const PageCommand& c : commands) {
+        if (c.matches(page)) {
+            c.run(*this, page);
+            return;
+        }
+    }
+    showTextPage(page);
+}
+
+void GameMgr::showTextPage(std::string page) {
+    if (startsWith(page, kMarkCorrect)) {
+        soundMgr.playSE(SoundMgr::GAME_LIER_CORRECT);
+        page.erase(0, std::string(kMarkCorrect).size());
+    } else if (startsWith(page, kMarkWrong)) {
+        soundMgr.playSE(SoundMgr::GAME_LIER_INCORRECT);
+        page.erase(0, std::string(kMarkWrong).size());
+    } else {
+        soundMgr.playSE(SoundMgr::GAME_MESSAGE);
+    }
+    const bool townsperson = messageHumanArray[static_cast<size_t>(messageIndex)] == "0";
+    vWinMessNameText->text = townsperson ? nameHeader(selHumanName) : "【あなた】";
+    vWinMessMessageText->text = page;
+}
+
+// --- Item offer and hand-over -------------------------------------------------------------------
+
+void GameMgr::offerItem(const std::string& page) {
+    kariGetItemName = page.size() > 4 ? page.substr(4) : "";  // after "GET:"
+    winItemGetTitleText->text = Const::retItemInfo(kariGetItemName)[0] + "を入手しました";
+    const int index = Const::retItemIndex(kariGetItemName);
+    winItemGetImg->picture = index >= 0 ? itemSprites[static_cast<size_t>(index)] : "";
+    // One item at a time: say what accepting this one costs.
+    const bool holding = havingItemName() != "ITEM_NONE";
+    if (holding) winItemCautionText->text = "入手する場合、" + Const::retItemInfo(havingItemName())[0] + "は破棄されます";
+    winItemCautionText->shown = holding;
+    winItemGetObj->shown = true;
+}
+
+void GameMgr::itemGetYes() {
+    // The ray gun costs the money, which is spent (handed over), not thrown away.
+    if (kariGetItemName == "ITEM_WEAPON") updateValue("ITEM_MONEY", UPDATE_USE);
+    soundMgr.playSE(SoundMgr::GAME_FIND);
+    updateValue(kariGetItemName, UPDATE_GET);
+    winItemGetObj->shown = false;
+    messageNext(true);
+}
+
+void GameMgr::itemGetNo() {
+    soundMgr.playSE(SoundMgr::GAME_CLICK);
+    winItemGetObj->shown = false;
+    // Refusing leaves the story where it was: the person offers again next time.
+    scene.routines.start(conversationBack());
+}
+
+// Whatever the page names, the person takes the item in the player's hand.
+void GameMgr::askHandOver() {
+    openConfirm("確認", Const::retItemInfo(havingItemName())[0] + "を渡しますか？", CONFIRM_KBN::ITEM_USE);
+}
+
+void GameMgr::itemUseOk() {
+    if (currentPlaceIndex == 1 && selHumanIndex == 0) updateFlg("DATA_PHONE_TRUE", 1);
+    const std::string held = havingItemName();  // updateValue changes the held item under us
+    updateValue(held, UPDATE_USE);
+    winConfirmObj->shown = false;
+    messageNext(true);
+}
+
+// The dispatcher has already played the click and closed the dialog.
+void GameMgr::itemUseCancel() {
+    winConfirmObj->shown = false;
+    scene.routines.start(conversationBack());
+}
+
+// --- Staged pages -------------------------------------------------------------------------------
+
+// The night out with the fisherman: the screen goes black, the boat hums, and the page after this
+// one comes up with the catch as the screen clears.
+void GameMgr::fishingNightScene() {
+    fadeImg->color = kClearBlack;
+    fadeImg->shown = true;
+    seqOf(fadeImg)
+        ->append(Tweener::color(fadeImg, kOpaqueBlack, 0.5f))
+        .appendCallback([this] { soundMgr.playSE(SoundMgr::GAME_SHIP); })
+        .appendInterval(1.0f)
+        .appendCallback([this] {
+            if (messageIndex + 1 < static_cast<int>(messageStrArray.size())) {
+                ++messageIndex;
+                vWinMessMessageText->text = messageStrArray[static_cast<size_t>(messageIndex)];
+            }
+            updateFlg("DATA_TURI", 1);
+        })
+        .append(Tweener::color(fadeImg, kClearBlack, 0.5f))
+        .appendCallback([this] { fadeImg->shown = false; });
+}
+
+// The party boy's fiancée steps into the picture; the page itself is never shown.
+void GameMgr::showGirlfriend() {
+    if (run.flg("DATA_DISP_GIRL") == 0) {
+        updateFlg("DATA_DISP_GIRL", 1);
+        vWinMessHumanSubGirlImg->shown = true;
+    }
+    messageNext(true);
+}
+
+// --- Story updates ------------------------------------------------------------------------------
+
+// Made whenever the last page is passed, whichever script was played (an accusation included).
+void GameMgr::endOfConversation() {
+    const int town = currentPlaceIndex, person = selHumanIndex;
+    if (town == 0 && person == 0) {
+        updateFlg("DATA_CONV_FISH", 1);
+    } else if (town == 3 && person == 1) {
+        quarrelStep(*this, false);
+    } else if (town == 4 && person == 0) {
+        if (run.flg("DATA_PROPOSE") == 0) updateFlg("DATA_PROPOSE", 1);
+        else if (run.flg("DATA_PROPOSE_FAIL") == 1) vHumanProposeImg->picture = vHumanProposeFailSp;
+    } else if (town == 5 && person == 0) {
+        // She leaves for her date and is gone from the office district.
+        if (run.flg("DATA_PROPOSE") == 1) {
+            updateFlg("DATA_DATE_GIRL", 1);
+            vHumanDateGirlObj->shown = false;
+        }
+    } else if (town == 6 && person == 0) {
+        quarrelStep(*this, true);
+    }
+}

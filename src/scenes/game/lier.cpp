@@ -1,0 +1,65 @@
+// The accusation: the player may call the person he is talking to a liar. The accused is
+// questioned through the conversation player with the accusation script; the true liar confesses
+// and is stamped, anyone else is offended and the player may not accuse again this run.
+#include <string>
+#include <vector>
+
+#include "data/const.h"
+#include "data/message_const.h"
+#include "data/save_keys.h"
+#include "scenes/game/game_mgr.h"
+
+void GameMgr::lierPrompt() {
+    soundMgr.playSE(SoundMgr::GAME_CLICK);
+    openConfirm("本当に？", Const::retHumanName(currentPlaceIndex, selHumanIndex) + "が嘘つきでよろしいですか？",
+                CONFIRM_KBN::LIER);
+}
+
+// The questioning replaces the rest of the conversation. Its pages are "speaker:text", with
+// speaker 0 the accused and 1 the player.
+void GameMgr::lierConfirmed() {
+    const std::vector<std::string> pages =
+        splitText(MessageConst::retLierMessage(currentPlaceIndex, selHumanIndex), del1[0]);
+    messageStrArray.assign(pages.size(), "");
+    messageHumanArray.assign(pages.size(), "");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::vector<std::string> parts = splitText(pages[i], ":");
+        messageHumanArray[i] = parts[0];
+        messageStrArray[i] = parts.size() > 1 ? parts[1] : "";
+    }
+    messageIndex = -1;
+    winConfirmObj->shown = false;
+    vWinMessLierBtn->shown = false;
+    messageNext(true);
+}
+
+// A heartbeat and a longer silence on each of the three pages before the verdict.
+void GameMgr::lierSuspense(const std::string& page) {
+    soundMgr.playSE(SoundMgr::GAME_LIER_HEART);
+    vWinMessNameText->text = "【" + selHumanName + "】";
+    if (page == "LIER1") vWinMessMessageText->text = "・・・";
+    else if (page == "LIER2") vWinMessMessageText->text = "・・・・・・";
+    else vWinMessMessageText->text = "・・・・・・・・・";
+}
+
+// Unmasked for good: the stamp pops up over the closing conversation and the side goal is over in
+// every later run.
+void GameMgr::lierSuccess() {
+    lierFindImg->scale = {0.3f, 0.3f};
+    lierFindImg->shown = true;
+    seqOf(lierFindImg)
+        ->append(Tweener::scale(lierFindImg, {1, 1}, 0.5f, Ease::OutBack))
+        .appendInterval(2.0f)
+        .append(Tweener::scale(lierFindImg, {0, 0}, 0.5f, Ease::InBack))
+        .appendCallback([this] { lierFindImg->shown = false; });
+    soundMgr.playSE(SoundMgr::GAME_LIER_LAST);
+    ctx.platform.store().setInt(SaveKeys::DATA_LIER, 1);
+    lierKbn = 1;
+    messageNext(false);
+}
+
+// A wrong guess costs the right to accuse, but only until the next run.
+void GameMgr::lierFailed() {
+    lierKbn = 1;
+    messageNext(true);
+}
