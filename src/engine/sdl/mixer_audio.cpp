@@ -4,11 +4,29 @@
 
 #include <iostream>
 
+namespace {
+
+// Tries the sound servers first and ALSA only where a sound card exists: ALSA's own probing prints a
+// screenful of errors on a machine without one.
+bool openAudioDriver() {
+    if (SDL_getenv("SDL_AUDIODRIVER")) return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    for (const char* driver : {"pipewire", "pulseaudio", "alsa"}) {
+        if (std::string(driver) == "alsa" && !std::filesystem::exists("/dev/snd")) continue;
+        bool available = false;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+            if (std::string(SDL_GetAudioDriver(i)) == driver) available = true;
+        if (available && SDL_AudioInit(driver) == 0) return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
 MixerAudio::MixerAudio(EventLog& log, std::filesystem::path soundsDir) : AudioOut(log), soundsDir_(std::move(soundsDir)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+    if (openAudioDriver() && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
         open_ = true;
     } else {
-        std::cerr << "hoshifuru: no sound device (" << Mix_GetError() << "); playing on silently\n";
+        std::cerr << "hoshifuru: no sound device; playing on silently\n";
     }
 }
 
