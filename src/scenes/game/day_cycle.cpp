@@ -78,7 +78,7 @@ Routine GameMgr::fadeDayAnime() {
 
     soundMgr.playSE(isHiru ? SoundMgr::GAME_HIRU : SoundMgr::GAME_YORU);
 
-    auto fade = [this](Node* n, const Color& to) { scene.tweens.color(n, to, kFadeSeconds); };
+    auto fade = [this](Node* n, const Color& to) { seqOf(n)->append(Tweener::color(n, to, kFadeSeconds)); };
     auto showLastDay = [this] {
         fDayRemainLabelText->setText("宇宙人襲来");
         fDayRemainText->setText("当日");

@@ -110,14 +110,13 @@ void GameMgr::pushMapPlaceBtn(int index, int moveKbn) {
         winMapDetailMoveBtn->setShown(false);
     }
 
-    scene.tweens.killTweensOf(winMapBookImg);
-    scene.tweens.move(winMapBookImg, {kBookDetailX, winMapBookImg->pos.y}, kBookTurnSeconds);
+    seqOf(winMapBookImg)->append(Tweener::move(winMapBookImg, {kBookDetailX, winMapBookImg->pos.y}, kBookTurnSeconds));
 }
 
 Routine GameMgr::moveAnime() {
     fadeImg->setColor({0, 0, 0, 0});
     fadeImg->setShown(true);
-    scene.tweens.color(fadeImg, {0, 0, 0, 1}, 1.0f);
+    seqOf(fadeImg)->append(Tweener::color(fadeImg, {0, 0, 0, 1}, 1.0f));
     co_await wait(1);
 
     // Travelling costs a whole day and keeps the half; resting costs half a day.
