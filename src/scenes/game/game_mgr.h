@@ -75,7 +75,7 @@ public:
     void test() { soundMgr.playSE(testIndex, testVol); }
 
     // --- Scene services and the day-change screen ---
-    SceneContext& ctx;
+    SceneContext ctx;  // a copy: the one the app builds lives only while the scene loads
     Scene& scene;
     SoundMgr soundMgr;
     RunState run;  // flgDic, itemDic and havingItemName of the run
