@@ -142,6 +142,9 @@ TEST_F(GameConversation, OnePageScriptEndsAtTheFirstAdvance) {
         EXPECT_FALSE(h.node("vWinMessageObj").shown);
         EXPECT_EQ(g->vHumanProposeImg->picture, g->vHumanProposeFailSp);
         EXPECT_NE(before, g->vHumanProposeFailSp);
+        g->pushBtn(c.command);  // a stray advance while it closes
+        EXPECT_TRUE(h.sounds().empty());
+        EXPECT_EQ(g->messageIndex, 1);
         h.wait(0.95);
         EXPECT_TRUE(h.node("vWinMessageBackImg").shown);
         h.wait(0.1);
