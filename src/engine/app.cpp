@@ -76,6 +76,7 @@ void App::loadScene(const std::string& name) {
         scene_->tweens.killAll();
     }
     controller_.reset();
+    context_.reset();
     scene_.reset();
     ads_.forgetScene();
 
@@ -87,9 +88,9 @@ void App::loadScene(const std::string& name) {
     audio_.configure(scene_->audio);
     scene_->tweens.setTime(now());
     platform_.events.push({{"type", "scene"}, {"name", name}});
-    SceneContext ctx{*this, *scene_, platform_, audio_, ads_, settings_,
-                     {static_cast<float>(fit_.widthPx), static_cast<float>(fit_.heightPx)}};
-    if (type.make) controller_ = type.make(ctx);
+    context_.reset(new SceneContext{*this, *scene_, platform_, audio_, ads_, settings_,
+                                    {static_cast<float>(fit_.widthPx), static_cast<float>(fit_.heightPx)}});
+    if (type.make) controller_ = type.make(*context_);
     else controller_ = std::make_unique<LoggingController>(platform_);
     controller_->start();
 }

@@ -66,6 +66,7 @@ public:
     bool keyDown(const std::string& name) const { return keysDown_.count(name) != 0; }
 
     Scene* scene() { return scene_.get(); }
+    SceneController* controller() { return controller_.get(); }
     const std::string& sceneName() const { return sceneName_; }
     Node& overlay() { return *overlay_; }
     Platform& platform() { return platform_; }
@@ -107,6 +108,7 @@ private:
     AdService ads_;
     std::map<std::string, SceneType> types_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<SceneContext> context_;  // lives as long as its scene, for controllers that keep it
     std::unique_ptr<SceneController> controller_;
     std::string sceneName_;
     std::optional<std::string> pendingLoad_;
