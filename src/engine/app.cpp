@@ -30,6 +30,7 @@ App::App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, S
     auto notice = std::make_unique<Node>(NodeKind::Image, "noticeObj");
     notice->size = {520, 80};
     notice->radius = 20;
+    notice->fill = true;
     notice->color = {0.1f, 0.1f, 0.12f, 0.88f};
     notice->shown = false;
     auto text = std::make_unique<Node>(NodeKind::Text, "noticeText");
