@@ -53,6 +53,26 @@ check "damaged store still starts" 0 "$?"
 ls "$work/bad" | grep -Eq '^save\.db\.damaged-[0-9]{14}$' || { echo "FAIL no moved-aside file: $(ls "$work/bad")"; fail=$((fail + 1)); }
 grep -q "damaged\|not readable" "$work/err" || { echo "FAIL no message about the damaged store"; fail=$((fail + 1)); }
 
+# The developer screenshot key saves the frame under the data folder, named by the local time.
+run "key a
+events" --scene "$fixtures/showcase.json"
+check "screenshot key" 0 "$rc"
+ls "$work/data/screenshots" 2>/dev/null | grep -Eq '^[0-9]{10}\.png$' || { echo "FAIL no screenshot: $(ls "$work/data")"; fail=$((fail + 1)); }
+case "$out" in *'"type":"screenshot"'*) ;; *) echo "FAIL no screenshot event: $out"; fail=$((fail + 1)) ;; esac
+
+# The exploration scene starts and its town is revealed; leaving it for the title names the missing file.
+run "wait 4.2
+node hDayText
+press MENU
+press MENU_TITLE
+press CONFIRM_OK
+wait 1.1" --scene GameScene
+case "$out" in *'1日目 月曜日 (昼)'*) ;; *) echo "FAIL header text: $out"; fail=$((fail + 1)) ;; esac
+if [ ! -f "$fixtures/../../assets/scenes/title.json" ]; then
+    check "exploration scene to a missing title" 2 "$rc"
+    case "$err" in *title.json*) ;; *) echo "FAIL missing title message: $err"; fail=$((fail + 1)) ;; esac
+fi
+
 # The route counter with its defaults.
 out=$("$bin" --check-root); check "check-root" 0 "$?"
 set -- $out
