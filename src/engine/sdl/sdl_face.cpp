@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -74,11 +75,13 @@ public:
         double acc = 0;
         int done = 0;
         while (frames < 0 || done < frames) {
+            // Sleep in the event queue until the next frame is due, or longer while nothing is
+            // scheduled at all: an idle screen costs next to nothing.
             double idle = app_.idleSeconds();
+            double untilFrame = App::FRAME_SECONDS - acc;
+            double waitS = idle > 0 ? std::max(idle, untilFrame) : untilFrame;
             SDL_Event e;
-            bool got = idle > 0 && !app_.needsRender() && frames < 0
-                           ? SDL_WaitEventTimeout(&e, static_cast<int>(idle * 1000) + 1)
-                           : SDL_PollEvent(&e);
+            bool got = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(waitS * 1000)));
             while (got) {
                 if (!handle(e)) return false;
                 got = SDL_PollEvent(&e);
@@ -93,11 +96,10 @@ public:
                 acc -= App::FRAME_SECONDS;
                 ++done;
             }
-            if (app_.needsRender() || app_.idleSeconds() == 0) {
+            // Only a changed picture is drawn again (tweens of hidden windows change nothing seen).
+            if (app_.needsRender()) {
                 app_.render();
                 renderer_.present();
-            } else if (frames >= 0) {
-                SDL_Delay(1);
             }
         }
         return true;
