@@ -1,11 +1,13 @@
 #include "scenes/scene_registry.h"
 
 #include "engine/app.h"
+#include "scenes/ending/ending_mgr.h"
 #include "scenes/game/game_mgr.h"
 
 void registerGameScenes(App& app) {
     app.registerScene("TitleScene", {"title.json", nullptr, nullptr});
     app.registerScene("GameScene", {"game.json", [](SceneContext& ctx) { return std::make_unique<GameMgr>(ctx); },
                                      &GameMgr::acceptsAction});
-    app.registerScene("EndingScene", {"ending.json", nullptr, nullptr});
+    app.registerScene("EndingScene", {"ending.json", [](SceneContext& ctx) { return std::make_unique<EndingMgr>(ctx); },
+                                       &EndingMgr::acceptsAction});
 }

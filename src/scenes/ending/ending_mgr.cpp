@@ -1,0 +1,213 @@
+// EndingMgr: scene start, the clear record, the button dispatcher, the result panel's links and the
+// share routine. The talk and the animations live beside this file.
+#include "scenes/ending/ending_mgr.h"
+
+#include <charconv>
+
+#include "data/const.h"
+#include "data/message_const.h"
+#include "data/records.h"
+#include "data/save_keys.h"
+#include "services/screen_layout.h"
+
+namespace {
+
+const char* const kCommands[] = {"NEXT",       "NEXT_NB", "SKIP",      "END_TITLE",
+                                 "END_REVIEW", "END_APP", "END_OTHER", "END_TWEET"};
+
+const Color kOpaqueBlack{0, 0, 0, 1};
+
+const char* const kShareText =
+    "エンディングコンプリート達成！無料スマホ探索アドベンチャーアプリ「ミルテカ ホシフル」";
+
+// A field that is not a plain decimal counts as 0: that ending is treated as not reached yet.
+int parseField(const std::string& field) {
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+    return ec == std::errc() && ptr == field.data() + field.size() ? v : 0;
+}
+
+}  // namespace
+
+bool EndingMgr::acceptsAction(const std::string& action) {
+    for (const char* c : kCommands)
+        if (action == c) return true;
+    return false;
+}
+
+EndingMgr::EndingMgr(SceneContext& c)
+    : ctx(c), scene(c.scene), soundMgr(c.audio, c.platform.store(), "ENDING", c.scene.audio.clips) {
+    // The sound manager wakes with its scene, before the controller's start.
+    soundMgr.wakeUp();
+    bindNodes();
+}
+
+EndingMgr::~EndingMgr() = default;
+
+void EndingMgr::bindNodes() {
+    Scene& s = scene;
+    auto n = [&](const char* name) { return &s.node(name); };
+    grayMainObj = n("grayMainObj");
+    grayImg = n("grayImg");
+    grayPhotoImg = n("grayPhotoImg");
+    grayAttackImg = n("grayAttackImg");
+    lightImg = n("lightImg");
+    serifMainObj = n("serifMainObj");
+    serifBgImg = n("serifBgImg");
+    serifNameText = n("serifNameText");
+    serifMessageText = n("serifMessageText");
+    serifSkipBtnObj = n("serifSkipBtnObj");
+    serifNextBtnObj = n("serifNextBtnObj");
+    itemFrameImg = n("itemFrameImg");
+    itemImg = n("itemImg");
+    lastObj = n("lastObj");
+    lItemFrameImg = n("lItemFrameImg");
+    lItemImg = n("lItemImg");
+    lClearTitleText = n("lClearTitleText");
+    lClearText = n("lClearText");
+    lClearRemainText = n("lClearRemainText");
+    lTweetBtn = n("lTweetBtn");
+    lBtnObj = n("lBtnObj");
+    fadeImg = n("fadeImg");
+    rtFadeImg = n("rtFadeImg");
+    rtLeftBarImg = n("rtLeftBarImg");
+    rtRightBarImg = n("rtRightBarImg");
+    rtUpBarImg = n("rtUpBarImg");
+    rtDownBarImg = n("rtDownBarImg");
+
+    auto pictures = [&](const char* key, size_t atLeast, size_t atMost) {
+        std::vector<std::string> v = s.list(key);
+        if (v.size() < atLeast || v.size() > atMost)
+            throw SceneError(s.file.string() + ": setting \"" + key + "\" needs " + std::to_string(atLeast) +
+                             (atLeast == atMost ? "" : " or more") + " pictures");
+        return v;
+    };
+    lightSps = pictures("lightSps", 10, 64);
+    itemSps = pictures("itemSps", 9, 9);
+    grayPhotoSps = pictures("grayPhotoSps", 3, 3);
+    grayAttackSps = pictures("grayAttackSps", 1, 64);
+    gFlowerSp = s.text("gFlowerSp");
+    gFish1Sp = s.text("gFish1Sp");
+    gFish2Sp = s.text("gFish2Sp");
+    gLetterSp = s.text("gLetterSp");
+    gAngrySp = s.text("gAngrySp");
+    gTear1Sp = s.text("gTear1Sp");
+    gTear2Sp = s.text("gTear2Sp");
+    gAttackSp = s.text("gAttackSp");
+    gHeadSp = s.text("gHeadSp");
+    testIndex = static_cast<int>(s.settings.value("testIndex", 0));
+    testVol = s.settings.value("testVol", 1.0f);
+}
+
+void EndingMgr::setDisplay() { canvasSize = setDisplayEnding(scene, ctx.safeAreaPx, grayHeight); }
+
+void EndingMgr::start() {
+    setDisplay();
+    soundMgr.getSoundKbn();
+
+    grayImg->pos = {0, grayHeight};
+    lightImg->shown = false;
+    lightImg->picture = lightSps[0];
+
+    serifBgImg->color = clWa;
+    serifNameText->text = "";
+    serifMessageText->text = "";
+    serifSkipBtnObj->shown = false;
+    serifNextBtnObj->shown = false;
+
+    itemName = ctx.platform.store().getString(SaveKeys::DATA_HAVING_ITEM, SaveKeys::DEF_HAVING_ITEM);
+    // A held item the game never wrote reads as its default, holding nothing.
+    if (Const::retItemIndex(itemName) < 0) itemName = SaveKeys::DEF_HAVING_ITEM;
+    const size_t index = static_cast<size_t>(Const::retItemIndex(itemName));
+    itemImg->picture = itemSps[index];
+    lItemImg->picture = itemSps[index];
+
+    lastObj->shown = false;
+    lClearTitleText->text = Const::retItemInfo(itemName)[2];
+    lClearTitleText->color = {1, 1, 1, 0};
+    lClearText->color = {1, 0, 0, 0};
+    lClearRemainText->color = {1, 0, 0, 0};
+    lBtnObj->shown = false;
+
+    messageArray = MessageConst::retEndingMessage(itemName);
+
+    updateClearInfo();
+    lClearText->text = isFirstClear ? "エンディング獲得" : "エンディング獲得済み";
+    if (remainCount > 0) {
+        lClearRemainText->text = "コンプリートまで残り" + std::to_string(remainCount) + "つ";
+        lTweetBtn->shown = false;
+    } else {
+        lClearRemainText->text = "コンプリート達成!";
+        lClearRemainText->pos.x = -100;  // room for the share button beside it
+        lTweetBtn->shown = true;
+    }
+
+    scene.routines.start(grayAnime());
+}
+
+// Marks this ending as reached before anything plays, so it counts even if the player leaves during
+// the talk. The other endings' fields are written back exactly as read.
+void EndingMgr::updateClearInfo() {
+    SaveStore& store = ctx.platform.store();
+    std::vector<std::string> fields =
+        Records::splitFields(store.getString(SaveKeys::DATA_CLEAR_INFO, SaveKeys::DEF_CLEAR_INFO));
+    // A short record gets the missing endings as not reached, so this one's field always exists.
+    while (fields.size() < 9) fields.push_back("0");
+    const size_t held = static_cast<size_t>(Const::retItemIndex(itemName));
+    isFirstClear = false;
+    remainCount = 0;
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ",";
+        if (i == held) {
+            isFirstClear = parseField(fields[i]) == 0;
+            out += "1";
+        } else {
+            if (i < 9 && parseField(fields[i]) == 0) ++remainCount;
+            out += fields[i];
+        }
+    }
+    store.setString(SaveKeys::DATA_CLEAR_INFO, out);
+}
+
+void EndingMgr::update() {
+    // The developer screenshot key is handled by the frame loop for every scene.
+}
+
+void EndingMgr::openLink(const char* settingKey) {
+    ctx.platform.openURL(ctx.settings.value(settingKey, ""));
+    soundMgr.playSE(SoundMgr::END_CLICK);
+}
+
+void EndingMgr::pushBtn(const std::string& btnName) {
+    const std::string& b = btnName;
+    if (b == "NEXT") {
+        messageNext(true);
+    } else if (b == "NEXT_NB") {
+        messageNext(false);
+    } else if (b == "SKIP") {
+        skipMessage();
+    } else if (b == "END_TITLE") {
+        soundMgr.playSE(SoundMgr::END_CLICK);
+        fadeImg->shown = true;
+        // Stored before the fade, so the title opened next knows it was entered from a run.
+        ctx.platform.store().setInt(SaveKeys::GETAD, 1);
+        scene.tweens.killTweensOf(fadeImg);
+        scene.tweens.color(fadeImg, kOpaqueBlack, 1.0f)->onComplete([this] { ctx.app.requestLoad("TitleScene"); });
+    } else if (b == "END_REVIEW") {
+        openLink("URL_REVIEW");
+    } else if (b == "END_APP") {
+        openLink("URL_OTHER_APP");
+    } else if (b == "END_OTHER") {
+        openLink("URL_MAKER_PAGE");
+    } else if (b == "END_TWEET") {
+        scene.routines.start(Share());
+    }
+}
+
+Routine EndingMgr::Share() {
+    co_await nextFrame();
+    const std::string link = ctx.settings.value("SHARE_LINK", "");
+    // The title copies the picture there on the game's first start; its path is passed regardless.
+    ctx.platform.share(kShareText + link, "", ctx.platform.dataDir().string() + "/icon.png");
+}
