@@ -3,9 +3,11 @@
 #include "engine/app.h"
 #include "scenes/ending/ending_mgr.h"
 #include "scenes/game/game_mgr.h"
+#include "scenes/title/title_mgr.h"
 
 void registerGameScenes(App& app) {
-    app.registerScene("TitleScene", {"title.json", nullptr, nullptr});
+    app.registerScene("TitleScene", {"title.json", [](SceneContext& ctx) { return std::make_unique<TitleMgr>(ctx); },
+                                      &TitleMgr::acceptsAction});
     app.registerScene("GameScene", {"game.json", [](SceneContext& ctx) { return std::make_unique<GameMgr>(ctx); },
                                      &GameMgr::acceptsAction});
     app.registerScene("EndingScene", {"ending.json", [](SceneContext& ctx) { return std::make_unique<EndingMgr>(ctx); },

@@ -1,0 +1,103 @@
+// The endings gallery of the title: one row per held item, the count of reached endings, the liar's
+// wanted poster, and the reveal of a row's required item after a rewarded video.
+#include <charconv>
+
+#include "data/const.h"
+#include "data/records.h"
+#include "data/save_keys.h"
+#include "scenes/title/title_mgr.h"
+
+namespace {
+
+const char* kItemLabel = "必要アイテム :";
+const char* kHiddenItem = "必要アイテム :？？？？";
+const Color kWhite{1, 1, 1, 1};
+const Color kClearWhite{1, 1, 1, 0};
+
+// A record field counts only when it reads exactly as the number 1.
+bool isOne(const std::vector<std::string>& fields, size_t i) {
+    if (i >= fields.size() || fields[i].empty()) return false;
+    const std::string& f = fields[i];
+    int v = 0;
+    auto [p, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
+    return ec == std::errc() && p == f.data() + f.size() && v == 1;
+}
+
+}  // namespace
+
+void TitleRowMgr::setInfo(int kbn, const std::string& itemName) {
+    std::vector<std::string> info = Const::retItemInfo(itemName);
+    int index = Const::retItemIndex(itemName);
+    titleNameText->text = info[2];
+    // Holding nothing is no secret: that row always shows its "item".
+    if ((kbn != 0 || itemName == "ITEM_NONE") && index >= 0) {
+        itemImg->picture = mgr->itemSps[static_cast<size_t>(index)];
+        itemText->text = kItemLabel + info[0];
+        clearObj->shown = kbn == 1;
+        rowBtnObj->shown = false;
+    } else {
+        itemImg->picture = mgr->hatenaSp;
+        itemText->text = kHiddenItem;
+        clearObj->shown = false;
+        rowBtnObj->shown = true;
+    }
+}
+
+void TitleMgr::fillGallery() {
+    SaveStore& store = ctx.platform.store();
+    std::vector<std::string> clear =
+        Records::splitFields(store.getString(SaveKeys::DATA_CLEAR_INFO, SaveKeys::DEF_CLEAR_INFO));
+    int reached = 0;
+    for (int i = 0; i < ROW_COUNT; ++i) {
+        std::vector<std::string> hint = Records::splitFields(store.getString(Records::hintKey(i), SaveKeys::DEF_HINT));
+        int kbn = 0;
+        if (isOne(clear, static_cast<size_t>(i))) {
+            kbn = 1;
+            ++reached;
+        } else if (isOne(hint, 0)) {
+            kbn = 2;
+        }
+        rowMgrArray[static_cast<size_t>(i)].setInfo(kbn, Const::retItemName(i));
+    }
+    clearCountText->text = std::to_string(reached) + " / " + std::to_string(ROW_COUNT);
+
+    if (store.getInt(SaveKeys::DATA_LIER, 0) != 0) {
+        eWantedImg->picture = lierFSp;
+        eWantedTitleText->text = "嘘つきを探せ！：クリア";
+        eWantedNameText->text = "アジェンスカのモダメ・ダ・ドーショ";
+    } else {
+        eWantedImg->picture = lierNFSp;
+        eWantedTitleText->text = "嘘つきを探せ！：未発見";
+        eWantedNameText->text = "嘘をついている人を探し出そう。";
+    }
+}
+
+void TitleMgr::pushRowBtn(int index) {
+    soundMgr.playSE(SoundMgr::TITLE_CLICK);
+    selHintIndex = index;
+    eHintWindowObj->shown = true;
+}
+
+Routine TitleMgr::openHintAnime() {
+    if (selHintIndex < 0 || selHintIndex >= ROW_COUNT) co_return;
+    TitleRowMgr& row = rowMgrArray[static_cast<size_t>(selHintIndex)];
+    row.rowBtnObj->shown = false;
+    row.itemImg->color = kClearWhite;
+    row.itemText->color = kClearWhite;
+    row.itemImg->picture = itemSps[static_cast<size_t>(selHintIndex)];
+    row.itemText->text = kItemLabel + Const::retItemInfo(Const::retItemName(selHintIndex))[0];
+
+    // Only the first hint is given here; the other two stay as they were.
+    SaveStore& store = ctx.platform.store();
+    std::string key = Records::hintKey(selHintIndex);
+    std::vector<std::string> hint = Records::splitFields(store.getString(key, SaveKeys::DEF_HINT));
+    auto field = [&](size_t i) { return i < hint.size() ? hint[i] : std::string("0"); };
+    store.setString(key, "1," + field(1) + "," + field(2));
+
+    soundMgr.playSE(SoundMgr::TITLE_HINT);
+    for (Node* n : {row.itemImg, row.itemText}) {
+        scene.tweens.killTweensOf(n);
+        scene.tweens.color(n, kWhite, 1.0f);
+    }
+    co_return;
+}
