@@ -1,0 +1,366 @@
+// The title scene: its start (share picture, banner, the free first hint, the fade-in), the new run,
+// the reset, the rules pages, links and share, and the rewarded video's loading and retries, on the
+// virtual clock with the simulated ad service.
+#include <fstream>
+#include <iterator>
+
+#include "data/const.h"
+#include "scenes/game/game_mgr.h"
+#include "title_harness.h"
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int countAd(const std::vector<nlohmann::json>& ev, const char* name) {
+    return static_cast<int>(std::count_if(ev.begin(), ev.end(), [&](const nlohmann::json& e) {
+        return e["type"] == "ad" && e["event"] == name;
+    }));
+}
+
+int countType(const std::vector<nlohmann::json>& ev, const char* type) {
+    return static_cast<int>(
+        std::count_if(ev.begin(), ev.end(), [&](const nlohmann::json& e) { return e["type"] == type; }));
+}
+
+std::string settingOf(TitleHarness& h, const char* key) { return h.app.settings()[key].get<std::string>(); }
+
+// Every key a run or the title may write, set to something other than its default.
+void fillEveryKey(SaveStore& s) {
+    s.setString("DATA_FLG", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    s.setString("DATA_ITEM", "3,1,0,0,0,0,0,0,0");
+    s.setString("DATA_HAVING_ITEM", "ITEM_FISH");
+    s.setString("DATA_PLACE_INDEX", "1,0,0,0,0,0,0,1,0");
+    s.setInt("DATA_LIER", 1);
+    s.setString("DATA_CLEAR_INFO", "1,1,0,0,0,0,0,0,0");
+    for (int i = 0; i < 9; ++i) s.setString("DATA_HINT_" + std::to_string(i), "0,1,0");
+    s.setString("DATA_HINT_LIER", "1,1,0");
+    s.setInt("SOUND", 0);
+    s.setInt("GETAD", 1);
+    s.setInt("MOVE", 1);
+}
+
+}  // namespace
+
+TEST(TitleStart, FirstLaunchCopiesTheSharePictureSeedsTheFirstHintAndAsksForTheBanner) {
+    TitleHarness h;
+    h.start(false);
+    std::vector<nlohmann::json> ev = h.events();
+    EXPECT_EQ(h.store().getInt("MOVE", 0), 1);
+    EXPECT_EQ(h.store().getString("DATA_HINT_0", ""), "1,0,0");
+    EXPECT_EQ(countType(ev, "banner"), 1);
+    EXPECT_EQ(countAd(ev, "load"), 1);
+    EXPECT_FALSE(h.store().has("GETAD"));
+
+    // The picture lands in the data folder once the copy's request has finished.
+    h.wait(0.05);
+    std::string shipped = fileBytes(h.app.assetsDir() / "icon.png");
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(fileBytes(h.dataDir / "icon.png"), shipped);
+    // ... and the next start does not copy it again.
+    std::filesystem::remove(h.dataDir / "icon.png");
+    h.app.loadScene("TitleScene");
+    h.wait(0.1);
+    EXPECT_FALSE(std::filesystem::exists(h.dataDir / "icon.png"));
+}
+
+TEST(TitleStart, BannerOnlyWhenNotComingBackFromAnotherScene) {
+    struct Case {
+        const char* name;
+        std::optional<int> getad;
+        int banners;
+    };
+    for (const Case& c : {Case{"first launch", std::nullopt, 1}, Case{"GETAD 0", 0, 1},
+                          Case{"back from a run", 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        TitleHarness h;
+        if (c.getad) h.store().setInt("GETAD", *c.getad);
+        h.start();
+        EXPECT_EQ(countType(h.events(), "banner"), c.banners);
+        EXPECT_EQ(h.store().getInt("GETAD", -1), c.getad ? 0 : -1);
+        EXPECT_TRUE(h.node("adImg").visible());
+    }
+}
+
+TEST(TitleStart, OnlyAnUntouchedFirstHintRecordIsSeeded) {
+    const std::vector<std::pair<std::optional<std::string>, std::string>> cases{
+        {std::nullopt, "1,0,0"}, {"0,0,0", "1,0,0"}, {"0,1,0", "0,1,0"},
+        {"0,0,1", "0,0,1"},      {"1,1,1", "1,1,1"}, {"0,0,0,", "0,0,0,"}};
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(before.value_or("(missing)"));
+        TitleHarness h;
+        if (before) h.store().setString("DATA_HINT_0", *before);
+        h.start(false);
+        EXPECT_EQ(h.store().getString("DATA_HINT_0", ""), after);
+    }
+}
+
+TEST(TitleStart, FadesInFromBlackOverOneSecondThenLetsTapsThrough) {
+    TitleHarness h;
+    h.start(false);
+    EXPECT_TRUE(h.node("fadeImg").shown);
+    EXPECT_EQ(h.node("fadeImg").color, (Color{0, 0, 0, 1}));
+    EXPECT_FALSE(h.canPress("HOWTO"));
+    h.wait(0.5);
+    EXPECT_TRUE(h.node("fadeImg").shown);
+    EXPECT_GT(h.node("fadeImg").color.a, 0.0f);
+    EXPECT_LT(h.node("fadeImg").color.a, 1.0f);
+    h.wait(0.55);
+    EXPECT_FALSE(h.node("fadeImg").shown);
+    EXPECT_TRUE(h.node("mainObj").shown);
+    EXPECT_FALSE(h.node("endingObj").shown);
+    EXPECT_FALSE(h.node("winHowtoObj").shown);
+    EXPECT_FALSE(h.node("eHintWindowObj").shown);
+    EXPECT_TRUE(h.canPress("HOWTO"));
+}
+
+TEST(TitleStart, FitsTallAndWideScreens) {
+    struct Case {
+        int w, h;
+        float canvasH;
+    };
+    for (const Case& c : {Case{720, 1280, 1280.0f / (720.0f / 640.0f)}, Case{1080, 2160, 1280}, Case{1536, 2048, 1136}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        TitleHarness h;
+        h.app.setFit(ScreenFit::forSafeArea(c.w, c.h));
+        TitleMgr& t = h.start();
+        EXPECT_FLOAT_EQ(t.canvasSize.y, c.canvasH);
+        EXPECT_FLOAT_EQ(h.node("footerObj").pos.y, -c.canvasH * 0.5f + 170);
+        EXPECT_FLOAT_EQ(h.node("endingScrollObj").pos.y, c.canvasH * 0.5f - 200);
+        EXPECT_FLOAT_EQ(h.node("mainBgImg").scale.x, c.canvasH / 1136.0f);
+        // Every row of the gallery stays reachable above the banner.
+        h.press("ENDING");
+        for (int i = 0; i < TitleMgr::ROW_COUNT; ++i) {
+            if (i == 0) continue;  // the unarmed row shows its item: no button
+            EXPECT_TRUE(h.canPress("row:" + std::to_string(i))) << i;
+            h.press("HINT_NO");
+        }
+    }
+}
+
+// --- Leaving the title ----------------------------------------------------------------------
+
+TEST(TitleStartButton, ClearsOnlyTheRunRecordsFadesForTwoSecondsAndLoadsTheTown) {
+    TitleHarness h;
+    fillEveryKey(h.store());
+    h.store().setInt("SOUND", 1);
+    h.start();
+    h.events();
+    h.press("START");
+    EXPECT_EQ(h.sounds(), std::vector<int>{SoundMgr::TITLE_START});
+    for (const char* gone : {"DATA_FLG", "DATA_ITEM", "DATA_HAVING_ITEM"}) EXPECT_FALSE(h.store().has(gone)) << gone;
+    for (const char* kept : {"DATA_PLACE_INDEX", "DATA_LIER", "DATA_CLEAR_INFO", "DATA_HINT_0", "DATA_HINT_8",
+                             "DATA_HINT_LIER", "SOUND", "GETAD", "MOVE"})
+        EXPECT_TRUE(h.store().has(kept)) << kept;
+    EXPECT_TRUE(h.node("fadeImg").shown);
+    EXPECT_FALSE(h.canPress("ENDING")) << "the fade covers the buttons";
+
+    h.wait(1.0);
+    EXPECT_EQ(h.app.sceneName(), "TitleScene");
+    float a = h.node("fadeImg").color.a;
+    EXPECT_GT(a, 0.5f);
+    EXPECT_LT(a, 1.0f);
+    h.wait(0.95);
+    EXPECT_EQ(h.app.sceneName(), "TitleScene");
+    h.wait(0.1);
+    ASSERT_EQ(h.app.sceneName(), "GameScene");
+    auto& game = dynamic_cast<GameMgr&>(*h.app.controller());
+    EXPECT_EQ(game.havingItemName(), "ITEM_NONE");
+    EXPECT_EQ(game.dayCount, 0);
+}
+
+TEST(TitleInit, AsksFirstThenErasesEveryKeyAndStartsOverAsOnFirstLaunch) {
+    TitleHarness h;
+    fillEveryKey(h.store());
+    h.store().setInt("SOUND", 1);
+    h.start();
+    h.events();
+
+    h.press("INIT_ASK");
+    EXPECT_TRUE(h.node("winInitObj").shown);
+    h.press("INIT_CANCEL");
+    EXPECT_FALSE(h.node("winInitObj").shown);
+    EXPECT_EQ(h.sounds(), (std::vector<int>{SoundMgr::TITLE_CLICK, SoundMgr::TITLE_CLICK}));
+    EXPECT_TRUE(h.store().has("DATA_CLEAR_INFO"));
+
+    h.press("INIT_ASK");
+    h.events();
+    h.press("INIT");
+    std::vector<nlohmann::json> ev = h.events();
+    EXPECT_EQ(countType(ev, "sound"), 0);
+    EXPECT_EQ(countType(ev, "scene"), 1);
+    EXPECT_EQ(h.app.sceneName(), "TitleScene");
+    // What is left is exactly what a first start writes.
+    EXPECT_EQ(countType(ev, "banner"), 1);
+    EXPECT_EQ(h.store().getInt("MOVE", 0), 1);
+    EXPECT_EQ(h.store().getString("DATA_HINT_0", ""), "1,0,0");
+    for (const char* gone : {"DATA_FLG", "DATA_ITEM", "DATA_HAVING_ITEM", "DATA_PLACE_INDEX", "DATA_LIER",
+                             "DATA_CLEAR_INFO", "DATA_HINT_1", "DATA_HINT_8", "DATA_HINT_LIER", "SOUND", "GETAD"})
+        EXPECT_FALSE(h.store().has(gone)) << gone;
+    EXPECT_EQ(h.node("clearCountText").text, "0 / 9");
+    h.wait(0.05);
+    EXPECT_TRUE(std::filesystem::exists(h.dataDir / "icon.png"));
+}
+
+// --- Rules, gallery panel, links and share ----------------------------------------------------
+
+TEST(TitleRules, PagesThroughEveryPageAndTheLastNextCloses) {
+    TitleHarness h;
+    TitleMgr& t = h.start();
+    const std::vector<std::string> pages = Const::retHowtoMessage();
+    ASSERT_GE(pages.size(), 2u);
+    for (int round = 0; round < 2; ++round) {
+        h.sounds();
+        h.press("HOWTO");
+        EXPECT_EQ(t.howtoIndex, 0);
+        EXPECT_TRUE(h.node("winHowtoObj").shown);
+        EXPECT_EQ(h.node("howtoText").text, pages[0]);
+        for (size_t p = 1; p < pages.size(); ++p) {
+            h.press("HOWTO_NEXT");
+            EXPECT_EQ(h.node("howtoText").text, pages[p]) << p;
+            EXPECT_TRUE(h.node("winHowtoObj").shown);
+        }
+        h.press("HOWTO_NEXT");
+        EXPECT_FALSE(h.node("winHowtoObj").shown);
+        EXPECT_EQ(h.sounds(), std::vector<int>(pages.size() + 1, SoundMgr::TITLE_CLICK));
+    }
+}
+
+TEST(TitleGalleryPanel, OpensOverTheTitleAndClosesBack) {
+    TitleHarness h;
+    h.start();
+    h.sounds();
+    h.press("ENDING");
+    EXPECT_FALSE(h.node("mainObj").shown);
+    EXPECT_TRUE(h.node("endingObj").shown);
+    EXPECT_FALSE(h.canPress("START"));
+    h.press("ENDING_CLOSE");
+    EXPECT_TRUE(h.node("mainObj").shown);
+    EXPECT_FALSE(h.node("endingObj").shown);
+    EXPECT_EQ(h.sounds(), (std::vector<int>{SoundMgr::TITLE_CLICK, SoundMgr::TITLE_CLICK}));
+}
+
+TEST(TitleLinks, ReviewAndPrivacyOpenTheirPagesAndShareWaitsAFrame) {
+    TitleHarness h;
+    h.start();
+    h.events();
+
+    h.press("APP_REVIEW");
+    std::vector<nlohmann::json> ev = h.events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0], (nlohmann::json{{"type", "url"}, {"url", settingOf(h, "URL_REVIEW")}}));
+    EXPECT_EQ(ev[1]["type"], "sound") << "the click follows the link";
+    EXPECT_EQ(ev[1]["index"], SoundMgr::TITLE_CLICK);
+
+    h.press("PRIVACY");
+    ev = h.events();
+    ASSERT_EQ(ev.size(), 1u) << "no click for the privacy page";
+    EXPECT_EQ(ev[0], (nlohmann::json{{"type", "url"}, {"url", settingOf(h, "URL_PRIVACY")}}));
+
+    h.press("test");
+    EXPECT_TRUE(h.events().empty());
+    h.wait(1.0 / 60);
+    ev = h.events();
+    ASSERT_EQ(countType(ev, "share"), 1);
+    const nlohmann::json& share = *std::find_if(ev.begin(), ev.end(), [](const auto& e) { return e["type"] == "share"; });
+    EXPECT_EQ(share["text"], "エンディングコンプリート達成！無料スマホ探索アドベンチャーアプリ「ミルテカ ホシフル」" +
+                                 settingOf(h, "SHARE_LINK"));
+    EXPECT_EQ(share["link"], "");
+    EXPECT_EQ(share["image"], (h.dataDir / "icon.png").string());
+    EXPECT_EQ(countType(ev, "sound"), 0);
+}
+
+TEST(TitleLinks, SilentWithSoundOff) {
+    TitleHarness h;
+    h.store().setInt("SOUND", 0);
+    h.start();
+    h.events();
+    for (const char* b : {"ENDING", "ENDING_CLOSE", "APP_REVIEW", "INIT_ASK", "INIT_CANCEL", "HOWTO"}) h.press(b);
+    for (size_t p = 0; p < Const::retHowtoMessage().size(); ++p) h.press("HOWTO_NEXT");
+    h.press("START");
+    EXPECT_TRUE(h.sounds().empty());
+}
+
+// --- The rewarded video behind the reveal window -------------------------------------------------
+
+class TitleVideo : public ::testing::Test {
+protected:
+    TitleHarness h;
+    bool waiting() { return h.node("eHintWaitObj").shown && !h.node("eHintBtnObj").shown; }
+    bool ready() { return !h.node("eHintWaitObj").shown && h.node("eHintBtnObj").shown; }
+};
+
+TEST_F(TitleVideo, TheOfferAppearsOnceLoadedAndYesBeforeThatOnlyCloses) {
+    TitleMgr& t = h.start(false);
+    EXPECT_TRUE(waiting());
+    // Half a second in, the video is still loading (the fade-in covers the screen, so call directly).
+    h.wait(0.5);
+    t.pushAction("row:4");
+    EXPECT_TRUE(h.node("eHintWindowObj").shown);
+    EXPECT_TRUE(waiting());
+    h.events();
+    t.pushBtn("HINT_YES");
+    std::vector<nlohmann::json> ev = h.events();
+    EXPECT_FALSE(h.node("eHintWindowObj").shown);
+    EXPECT_EQ(countAd(ev, "show"), 0);
+    EXPECT_EQ(countType(ev, "sound"), 0);
+    h.wait(0.6);
+    EXPECT_TRUE(ready());
+    EXPECT_TRUE(h.node(TitleHarness::row(4, "rowBtnObj")).shown) << "nothing revealed";
+    EXPECT_EQ(h.store().getString("DATA_HINT_4", "none"), "none");
+    h.press("ENDING");
+    h.press("row:4");
+    h.sounds();
+    h.press("HINT_NO");
+    EXPECT_FALSE(h.node("eHintWindowObj").shown);
+    EXPECT_EQ(h.sounds(), std::vector<int>{SoundMgr::TITLE_CLICK});
+}
+
+TEST_F(TitleVideo, OfflineYesOnlyClosesEvenWithAVideoLoaded) {
+    h.start();
+    ASSERT_TRUE(ready());
+    h.press("ENDING");
+    h.press("row:2");
+    h.run("net off");
+    h.events();
+    h.press("HINT_YES");
+    EXPECT_EQ(countAd(h.events(), "show"), 0);
+    EXPECT_FALSE(h.node("eHintWindowObj").shown);
+}
+
+TEST_F(TitleVideo, AFailedLoadIsRetriedEveryTwoSecondsOnceTheNetworkIsBack) {
+    h.run("net off");
+    h.start(false);
+    EXPECT_EQ(countAd(h.events(), "failed_to_load"), 1);
+    h.wait(4.1);
+    EXPECT_EQ(countAd(h.events(), "load"), 0) << "no retry while offline";
+    h.run("net on");
+    h.wait(2.0);  // the next 2-second check, at 6 s
+    EXPECT_EQ(countAd(h.events(), "load"), 1);
+    EXPECT_TRUE(waiting());
+    h.wait(1.1);
+    EXPECT_TRUE(ready());
+    h.wait(4.0);
+    EXPECT_EQ(countAd(h.events(), "load"), 0) << "the retries stop once a video is asked for";
+}
+
+TEST_F(TitleVideo, ClosingAVideoBringsTheWaitingSignBackAndLoadsTheNext) {
+    h.start();
+    h.press("ENDING");
+    h.press("row:5");
+    h.press("HINT_YES");
+    h.wait(1.0);
+    h.events();
+    h.press("AD_CLOSE");
+    std::vector<nlohmann::json> ev = h.events();
+    EXPECT_EQ(countAd(ev, "closed"), 1);
+    EXPECT_EQ(countAd(ev, "load"), 1);
+    EXPECT_TRUE(waiting());
+    h.wait(1.1);
+    EXPECT_TRUE(ready());
+    EXPECT_EQ(h.store().getString("DATA_HINT_5", "none"), "none") << "closed before the reward";
+    EXPECT_TRUE(h.node(TitleHarness::row(5, "rowBtnObj")).shown);
+}
