@@ -3,6 +3,7 @@
 #include "scenes/ending/ending_mgr.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "data/const.h"
 #include "data/message_const.h"
@@ -75,26 +76,36 @@ void EndingMgr::bindNodes() {
     rtUpBarImg = n("rtUpBarImg");
     rtDownBarImg = n("rtDownBarImg");
 
+    // Pictures named in the settings are checked here, as the loader checks those of the nodes.
+    const std::filesystem::path images = ctx.app.assetsDir() / "images";
+    auto checked = [&](const char* key, const std::string& picture) {
+        if (!std::filesystem::exists(images / picture))
+            throw SceneError(s.file.string() + ": setting \"" + key + "\": picture \"" + picture + "\" not found in " +
+                             images.string());
+        return picture;
+    };
     auto pictures = [&](const char* key, size_t atLeast, size_t atMost) {
         std::vector<std::string> v = s.list(key);
         if (v.size() < atLeast || v.size() > atMost)
             throw SceneError(s.file.string() + ": setting \"" + key + "\" needs " + std::to_string(atLeast) +
                              (atLeast == atMost ? "" : " or more") + " pictures");
+        for (const std::string& picture : v) checked(key, picture);
         return v;
     };
+    auto picture = [&](const char* key) { return checked(key, s.text(key)); };
     lightSps = pictures("lightSps", 10, 64);
     itemSps = pictures("itemSps", 9, 9);
     grayPhotoSps = pictures("grayPhotoSps", 3, 3);
     grayAttackSps = pictures("grayAttackSps", 1, 64);
-    gFlowerSp = s.text("gFlowerSp");
-    gFish1Sp = s.text("gFish1Sp");
-    gFish2Sp = s.text("gFish2Sp");
-    gLetterSp = s.text("gLetterSp");
-    gAngrySp = s.text("gAngrySp");
-    gTear1Sp = s.text("gTear1Sp");
-    gTear2Sp = s.text("gTear2Sp");
-    gAttackSp = s.text("gAttackSp");
-    gHeadSp = s.text("gHeadSp");
+    gFlowerSp = picture("gFlowerSp");
+    gFish1Sp = picture("gFish1Sp");
+    gFish2Sp = picture("gFish2Sp");
+    gLetterSp = picture("gLetterSp");
+    gAngrySp = picture("gAngrySp");
+    gTear1Sp = picture("gTear1Sp");
+    gTear2Sp = picture("gTear2Sp");
+    gAttackSp = picture("gAttackSp");
+    gHeadSp = picture("gHeadSp");
     testIndex = static_cast<int>(s.settings.value("testIndex", 0));
     testVol = s.settings.value("testVol", 1.0f);
 }
