@@ -24,7 +24,7 @@ struct EndingHarness {
     App app;
     std::vector<nlohmann::json> log;  // every event since the last clearLog(), with "t"
 
-    // The safe area in pixels: 720x1280 gives a canvas 1280 high, 640x1136 the reference height.
+    // The safe area in pixels: 720x1280 (9:16) gives a canvas about 1138 high, 1080x2160 one 1280 high.
     explicit EndingHarness(int w = 720, int h = 1280)
         : app(std::filesystem::path(HOSHI_SOURCE_DIR) / "assets", platform, audio, ScreenFit::forSafeArea(w, h)) {
         registerGameScenes(app);
