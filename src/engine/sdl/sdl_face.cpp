@@ -181,7 +181,7 @@ int runGame(const RunOptions& options) {
         if (options.headless) {
             renderer = std::make_unique<SdlRenderer>(assets / "images", options.width, options.height);
         } else {
-            window = SDL_CreateWindow("星降る町の宇宙人", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+            window = SDL_CreateWindow("ミルテカ ホシフル", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!window) {
                 std::cerr << "hoshifuru: cannot open a window: " << SDL_GetError() << "\n";
