@@ -5,9 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target hoshifuru sounds assets_link
-# Until the title scene exists, a run starts straight in the town.
-if [ ! -f assets/scenes/title.json ] && [ $# -eq 0 ]; then
-    echo "play.sh: no title scene yet; starting in GameScene"
-    set -- --scene GameScene
-fi
 exec ./build/hoshifuru "$@"

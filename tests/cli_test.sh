@@ -66,12 +66,13 @@ node hDayText
 press MENU
 press MENU_TITLE
 press CONFIRM_OK
-wait 1.1" --scene GameScene
+wait 1.1
+scene" --scene GameScene
 case "$out" in *'1日目 月曜日 (昼)'*) ;; *) echo "FAIL header text: $out"; fail=$((fail + 1)) ;; esac
-if [ ! -f "$fixtures/../../assets/scenes/title.json" ]; then
-    check "exploration scene to a missing title" 2 "$rc"
-    case "$err" in *title.json*) ;; *) echo "FAIL missing title message: $err"; fail=$((fail + 1)) ;; esac
-fi
+check "exploration scene back to the title" 0 "$rc"
+case "$out" in *TitleScene) ;; *) echo "FAIL not back on the title: $out"; fail=$((fail + 1)) ;; esac
+run "scene"
+[ "$out" = "TitleScene" ] || { echo "FAIL the program does not open on the title: $out"; fail=$((fail + 1)); }
 
 # The route counter with its defaults.
 out=$("$bin" --check-root); check "check-root" 0 "$?"
