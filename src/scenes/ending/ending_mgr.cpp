@@ -1,6 +1,7 @@
 // EndingMgr: scene start, the clear record, the button dispatcher, the result panel's links and the
 // share routine. The talk and the animations live beside this file.
 #include "scenes/ending/ending_mgr.h"
+#include "services/share.h"
 
 #include <charconv>
 #include <filesystem>
@@ -18,8 +19,6 @@ const char* const kCommands[] = {"NEXT",       "NEXT_NB", "SKIP",      "END_TITL
 
 const Color kOpaqueBlack{0, 0, 0, 1};
 
-const char* const kShareText =
-    "エンディングコンプリート達成！無料スマホ探索アドベンチャーアプリ「ミルテカ ホシフル」";
 
 // A field that is not a plain decimal counts as 0: that ending is treated as not reached yet.
 int parseField(const std::string& field) {
@@ -218,7 +217,5 @@ void EndingMgr::pushBtn(const std::string& btnName) {
 
 Routine EndingMgr::Share() {
     co_await nextFrame();
-    const std::string link = ctx.settings.value("SHARE_LINK", "");
-    // The title copies the picture there on the game's first start; its path is passed regardless.
-    ctx.platform.share(kShareText + link, "", ctx.platform.dataDir().string() + "/icon.png");
+    openShareSheet(ctx);
 }

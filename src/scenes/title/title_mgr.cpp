@@ -2,6 +2,7 @@
 // the share, the one-time copy of the share picture and the rewarded-video set-up. The gallery lives
 // in gallery.cpp.
 #include "scenes/title/title_mgr.h"
+#include "services/share.h"
 
 #include <fstream>
 #include <iostream>
@@ -30,7 +31,6 @@ int rowOf(const std::string& action) {
     return d - '0';
 }
 
-const char* kShareText = "エンディングコンプリート達成！無料スマホ探索アドベンチャーアプリ「ミルテカ ホシフル」";
 const Color kOpaqueBlack{0, 0, 0, 1};
 const Color kClearBlack{0, 0, 0, 0};
 
@@ -199,8 +199,7 @@ void TitleMgr::pushBtn(const std::string& btnName) {
 
 Routine TitleMgr::Share() {
     co_await nextFrame();
-    ctx.platform.share(std::string(kShareText) + setting(ctx.settings, "SHARE_LINK"), "",
-                       (ctx.platform.dataDir() / "icon.png").string());
+    openShareSheet(ctx);
 }
 
 // The share picture ships with the game and is copied once into the data folder, where the share

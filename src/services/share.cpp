@@ -1,0 +1,12 @@
+#include "services/share.h"
+
+#include "engine/app.h"
+
+namespace {
+const char* const kShareText = "エンディングコンプリート達成！無料スマホ探索アドベンチャーアプリ「ミルテカ ホシフル」";
+}
+
+void openShareSheet(SceneContext& ctx) {
+    std::string link = ctx.settings.value("SHARE_LINK", "");
+    ctx.platform.share(kShareText + link, "", (ctx.platform.dataDir() / "icon.png").string());
+}
