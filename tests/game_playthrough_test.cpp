@@ -42,14 +42,11 @@ protected:
         ASSERT_FALSE(h.node("vWinMessageBackImg").visible()) << "the talk with person " << person << " ended";
     }
 
-    void expectEnding() {
-        // The ending scene's file lands with its own work; until then its load names the missing file.
-        try {
-            h.wait(5.1);
-            EXPECT_EQ(h.app.sceneName(), "EndingScene");
-        } catch (const SceneError& e) {
-            EXPECT_NE(std::string(e.what()).find("ending.json"), std::string::npos) << e.what();
-        }
+    // The last night begins in the landing town: the ending of the held item plays and is recorded.
+    void expectEnding(const char* clearRecord) {
+        h.wait(5.1);
+        EXPECT_EQ(h.app.sceneName(), "EndingScene");
+        EXPECT_EQ(rec(SaveKeys::DATA_CLEAR_INFO), clearRecord);
     }
 };
 
@@ -81,8 +78,7 @@ TEST_F(Playthrough, FishErrandThenTheLandingTownAtNight) {
     h.press("MAP_MOVE");
     h.press("CONFIRM_OK");
     h.wait(1.0);
-    expectEnding();
-    EXPECT_EQ(rec(SaveKeys::DATA_HAVING_ITEM), "ITEM_FISH") << "the ending scene reads the held item";
+    expectEnding("0,1,0,0,0,0,0,0,0");
 }
 
 TEST_F(Playthrough, PhoneToItsOwnerMoneyForTheRayGunAndTheLanding) {
@@ -109,5 +105,5 @@ TEST_F(Playthrough, PhoneToItsOwnerMoneyForTheRayGunAndTheLanding) {
     h.press("MAP_MOVE");
     h.press("CONFIRM_OK");
     h.wait(1.0);
-    expectEnding();
+    expectEnding("0,0,0,0,0,1,0,0,0");
 }
