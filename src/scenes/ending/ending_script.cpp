@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_layout.h"
 #include "scenes/ending/ending_mgr.h"
 
 namespace {
@@ -36,18 +37,7 @@ int speakerOf(const std::string& digit) {
 // The alien types one UTF-16 unit at a time, as the lines were timed.
 std::u16string toUtf16(const std::string& s) {
     std::u16string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        size_t len;
-        if (c < 0x80) cp = c, len = 1;
-        else if ((c >> 5) == 0x6) cp = c & 0x1F, len = 2;
-        else if ((c >> 4) == 0xE) cp = c & 0x0F, len = 3;
-        else if ((c >> 3) == 0x1E) cp = c & 0x07, len = 4;
-        else cp = 0xFFFD, len = 1;
-        if (i + len > s.size()) len = s.size() - i, cp = 0xFFFD;
-        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        i += len;
+    for (char32_t cp : decodeUtf8(s)) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -68,21 +58,7 @@ std::string toUtf8(const std::u16string& s) {
             if (i + 1 >= s.size()) break;
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        out += encodeUtf8(cp);
     }
     return out;
 }
