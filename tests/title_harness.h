@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
-#include "engine/app.h"
-#include "engine/driver.h"
-#include "scenes/scene_registry.h"
+#include "scene_harness.h"
 #include "scenes/title/title_mgr.h"
 
 inline std::filesystem::path makeTitleDataDir() {
@@ -17,20 +14,17 @@ inline std::filesystem::path makeTitleDataDir() {
     return tmpl;
 }
 
-struct TitleHarness {
+// The title copies the share picture into its data folder: each harness gets a folder of its own.
+struct TitleDataDir {
     std::filesystem::path dataDir = makeTitleDataDir();
-    Platform platform{std::make_unique<MemorySaveStore>(), dataDir, true};
-    RecorderAudio audio{platform.events, nullptr};
-    App app{std::filesystem::path(HOSHI_SOURCE_DIR) / "assets", platform, audio, ScreenFit::forSafeArea(720, 1280)};
-    std::ostringstream out;
-    Driver driver{app, out};
-
-    TitleHarness() { registerGameScenes(app); }
-    ~TitleHarness() {
+    ~TitleDataDir() {
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
-    MemorySaveStore& store() { return static_cast<MemorySaveStore&>(platform.store()); }
+};
+
+struct TitleHarness : TitleDataDir, SceneHarness {
+    TitleHarness() : SceneHarness(dataDir) {}
     // Loads TitleScene (set save keys before this) and, unless told otherwise, waits out the fade-in.
     TitleMgr& start(bool waitForFade = true) {
         app.loadScene("TitleScene");
@@ -38,29 +32,5 @@ struct TitleHarness {
         return title();
     }
     TitleMgr& title() { return dynamic_cast<TitleMgr&>(*app.controller()); }
-    void wait(double s) { run("wait " + std::to_string(s)); }
-    void press(const std::string& action) {
-        DriverResult r = driver.run("press " + action);
-        EXPECT_EQ(r.exitCode, 0) << r.message;
-    }
-    bool canPress(const std::string& action) { return driver.run("press " + action).exitCode == 0; }
-    void run(const std::string& line) {
-        DriverResult r = driver.run(line);
-        ASSERT_EQ(r.exitCode, 0) << r.message;
-    }
-    Node& node(const std::string& name) { return app.scene()->node(name); }
-    std::vector<nlohmann::json> events() { return platform.events.take(); }
-    // Events of one type since the last take (the others are dropped).
-    std::vector<nlohmann::json> eventsOf(const std::string& type) {
-        std::vector<nlohmann::json> out;
-        for (auto& e : platform.events.take())
-            if (e["type"] == type) out.push_back(e);
-        return out;
-    }
-    std::vector<int> sounds() {
-        std::vector<int> out;
-        for (const auto& e : eventsOf("sound")) out.push_back(e["index"].get<int>());
-        return out;
-    }
     static std::string row(int i, const char* part) { return "rowMgrArray[" + std::to_string(i) + "]." + part; }
 };

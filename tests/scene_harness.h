@@ -1,0 +1,51 @@
+// Runs a real scene in-process on the virtual clock, as the headless driver does, with an in-memory
+// save store. The game, title and ending harnesses add their scene's own start and accessors.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/app.h"
+#include "engine/driver.h"
+#include "scenes/scene_registry.h"
+
+struct SceneHarness {
+    Platform platform;
+    RecorderAudio audio{platform.events, nullptr};
+    App app;
+    std::ostringstream out;
+    Driver driver{app, out};
+
+    explicit SceneHarness(std::filesystem::path dataDir = std::filesystem::temp_directory_path())
+        : platform(std::make_unique<MemorySaveStore>(), std::move(dataDir), true),
+          app(std::filesystem::path(HOSHI_SOURCE_DIR) / "assets", platform, audio, ScreenFit::forSafeArea(720, 1280)) {
+        registerGameScenes(app);
+    }
+    MemorySaveStore& store() { return static_cast<MemorySaveStore&>(platform.store()); }
+    void wait(double s) { run("wait " + std::to_string(s)); }
+    // Presses a button by its action; fails the test when no reachable button has it.
+    void press(const std::string& action) {
+        DriverResult r = driver.run("press " + action);
+        EXPECT_EQ(r.exitCode, 0) << r.message;
+    }
+    bool canPress(const std::string& action) { return driver.run("press " + action).exitCode == 0; }
+    void run(const std::string& line) {
+        DriverResult r = driver.run(line);
+        ASSERT_EQ(r.exitCode, 0) << r.message;
+    }
+    Node& node(const std::string& name) { return app.scene()->node(name); }
+    std::vector<nlohmann::json> events() { return platform.events.take(); }
+    // Events of one type since the last take (the others are dropped).
+    std::vector<nlohmann::json> eventsOf(const std::string& type) {
+        std::vector<nlohmann::json> out;
+        for (auto& e : platform.events.take())
+            if (e["type"] == type) out.push_back(e);
+        return out;
+    }
+    // Indices of the sound events since the last take.
+    std::vector<int> sounds() {
+        std::vector<int> out;
+        for (const auto& e : eventsOf("sound")) out.push_back(e["index"].get<int>());
+        return out;
+    }
+};
