@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "text_checks.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -9,20 +11,6 @@
 
 namespace {
 
-// What the speech box shows: code points, without line breaks or colour markup.
-size_t visibleLength(const std::string& text) {
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 7, "<color=") == 0 || text.compare(i, 8, "</color>") == 0) {
-            i = text.find('>', i);
-            continue;
-        }
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n' || (c & 0xC0) == 0x80) continue;
-        ++count;
-    }
-    return count;
-}
 
 struct EndingCase {
     const char* item;

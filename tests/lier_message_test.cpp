@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "text_checks.h"
+
 #include <set>
 #include <string>
 #include <utility>
@@ -10,15 +12,6 @@
 
 namespace {
 
-size_t visibleLength(const std::string& text) {
-    size_t count = 0;
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '\n' || (c & 0xC0) == 0x80) continue;
-        ++count;
-    }
-    return count;
-}
 
 std::vector<std::string> split(const std::string& text, const std::string& sep) {
     std::vector<std::string> out;
