@@ -8,6 +8,7 @@
 #include "data/records.h"
 #include "data/save_keys.h"
 #include "scenes/game/conversation_select.h"
+#include "services/rewarded_video.h"
 #include "services/screen_layout.h"
 
 namespace {
@@ -414,29 +415,6 @@ void GameMgr::setupAds() {
 }
 
 void GameMgr::CreateAndLoadRewardedAd() {
-    std::string unit = ctx.settings.value("AD_ANDROID_REWARDED", "");
-    rewardedAd = ctx.ads.createRewardedAd(unit);
-    rewardedAd->onAdLoaded = [this] {
-        winConfirmMovieWaitObj->shown = false;
-        winConfirmBtnObj->shown = true;
-    };
-    rewardedAd->onAdFailedToLoad = [this] { scene.routines.start(_waitConnectReward()); };
-    rewardedAd->onAdFailedToShow = [] {};
-    rewardedAd->onUserEarnedReward = [this] { rewardFlg = true; };
-    rewardedAd->onAdClosed = [this] {
-        winConfirmMovieWaitObj->shown = true;
-        winConfirmBtnObj->shown = false;
-        CreateAndLoadRewardedAd();
-    };
-    ctx.ads.load(rewardedAd, request);
-}
-
-Routine GameMgr::_waitConnectReward() {
-    while (true) {
-        co_await wait(2.0);
-        if (ctx.platform.reachable()) {
-            CreateAndLoadRewardedAd();
-            co_return;
-        }
-    }
+    ::CreateAndLoadRewardedAd(ctx, ctx.settings.value("AD_ANDROID_REWARDED", ""), request, rewardedAd,
+                              winConfirmMovieWaitObj, winConfirmBtnObj, rewardFlg);
 }

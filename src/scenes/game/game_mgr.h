@@ -189,7 +189,6 @@ private:
     void showHeldItem(const std::string& itemId, bool held);
     void setupAds();
     void CreateAndLoadRewardedAd();
-    Routine _waitConnectReward();
     Routine fadeToTitle();
     // map.cpp
     Routine moveAnime();

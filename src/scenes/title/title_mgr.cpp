@@ -2,6 +2,7 @@
 // the share, the one-time copy of the share picture and the rewarded-video set-up. The gallery lives
 // in gallery.cpp.
 #include "scenes/title/title_mgr.h"
+#include "services/rewarded_video.h"
 #include "services/share.h"
 
 #include <fstream>
@@ -236,28 +237,6 @@ void TitleMgr::setupAds() {
 void TitleMgr::setAd() { ctx.ads.showBanner(setting(ctx.settings, "AD_ANDROID_BANNER"), request); }
 
 void TitleMgr::CreateAndLoadRewardedAd() {
-    rewardedAd = ctx.ads.createRewardedAd(setting(ctx.settings, "AD_ANDROID_REWARDED"));
-    rewardedAd->onAdLoaded = [this] {
-        eHintWaitObj->shown = false;
-        eHintBtnObj->shown = true;
-    };
-    rewardedAd->onAdFailedToLoad = [this] { scene.routines.start(_waitConnectReward()); };
-    rewardedAd->onAdFailedToShow = [] {};
-    rewardedAd->onUserEarnedReward = [this] { rewardFlg = true; };
-    rewardedAd->onAdClosed = [this] {
-        eHintWaitObj->shown = true;
-        eHintBtnObj->shown = false;
-        CreateAndLoadRewardedAd();
-    };
-    ctx.ads.load(rewardedAd, request);
-}
-
-Routine TitleMgr::_waitConnectReward() {
-    while (true) {
-        co_await wait(2.0);
-        if (ctx.platform.reachable()) {
-            CreateAndLoadRewardedAd();
-            co_return;
-        }
-    }
+    ::CreateAndLoadRewardedAd(ctx, setting(ctx.settings, "AD_ANDROID_REWARDED"), request, rewardedAd, eHintWaitObj,
+                              eHintBtnObj, rewardFlg);
 }

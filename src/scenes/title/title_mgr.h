@@ -88,7 +88,6 @@ private:
     void setupAds();
     void setAd();
     void CreateAndLoadRewardedAd();
-    Routine _waitConnectReward();
     Routine LoadPng();
     Routine Share();
     // gallery.cpp
