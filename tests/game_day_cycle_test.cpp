@@ -7,17 +7,9 @@
 
 namespace {
 
-void openDetail(GameHarness& h, int town) {
-    h.press("MAP");
-    h.press("place:" + std::to_string(town));
-    h.wait(0.3);
-}
-
 // Confirms a move to (or a rest in) `town` and waits out the 1 s fade: the day change starts then.
 void confirmMove(GameHarness& h, int town) {
-    openDetail(h, town);
-    h.press("MAP_MOVE");
-    h.press("CONFIRM_OK");
+    h.confirmMove(town);
     h.wait(1.0);
 }
 

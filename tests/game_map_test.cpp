@@ -10,18 +10,9 @@
 
 namespace {
 
-// Opens the map and turns to the detail page of `town`.
-void openDetail(GameHarness& h, int town) {
-    h.press("MAP");
-    h.press("place:" + std::to_string(town));
-    h.wait(0.3);
-}
-
 // Travels to (or rests in) `town` and waits until the town is revealed: 1 s of fade, 4 s of day change.
 void travel(GameHarness& h, int town) {
-    openDetail(h, town);
-    h.press("MAP_MOVE");
-    h.press("CONFIRM_OK");
+    h.confirmMove(town);
     h.wait(5.1);
 }
 
@@ -48,7 +39,7 @@ TEST(GameMap, MoveFromStartTownToTheCentre) {
     EXPECT_EQ(placeRecord(h), "(none)");
     EXPECT_EQ(moveKbns(g), (std::array<int, 9>{0, 0, 0, 0, 2, 0, 2, 1, 2}));
 
-    openDetail(h, 4);
+    h.openDetail(4);
     h.press("MAP_MOVE");
     h.press("CONFIRM_OK");
     h.wait(0.9);
@@ -94,7 +85,7 @@ TEST(GameMap, RestsSpendHalfADay) {
         GameMgr& g = h.start();
         g.dayCount = c.day;
         g.isHiru = c.hiru;
-        openDetail(h, 7);
+        h.openDetail(7);
         EXPECT_EQ(h.node("winMapDetailMoveBtnText").text, "休憩する");
         h.press("MAP_MOVE");
         EXPECT_EQ(h.node("winConfirmBodyText").text, "休憩しますか？\n（半日消費）");
@@ -138,7 +129,7 @@ TEST(GameMap, DetailPages) {
         EXPECT_EQ(h.node("mapPlaceMgrArray[" + std::to_string(c.town) + "].placeNfText").shown, !known);
 
         h.sounds();
-        openDetail(h, c.town);
+        h.openDetail(c.town);
         EXPECT_EQ(h.sounds(), (std::vector<int>{SoundMgr::GAME_MAP, SoundMgr::GAME_CLICK}));
         EXPECT_EQ(g.selPlaceIndex, c.town);
         EXPECT_FLOAT_EQ(h.node("winMapBookImg").pos.x, -280);
@@ -171,7 +162,7 @@ TEST(GameMap, LookingAtAFarTownAfterANeighbourHidesTheMoveButton) {
     // The move button belongs to the last town tapped: a neighbour's must not stay for a far town.
     GameHarness h;
     h.start();
-    openDetail(h, 8);
+    h.openDetail(8);
     EXPECT_TRUE(h.node("winMapDetailMoveBtn").shown);
     h.press("MAP_BACK");
     h.wait(0.3);
@@ -207,7 +198,7 @@ TEST(GameMap, TravelToAnUnknownTownReadsItsNameAfterwards) {
     travel(h, 6);
     EXPECT_EQ(g.currentPlaceIndex, 6);
     EXPECT_EQ(placeRecord(h), "0,0,0,0,0,0,1,1,0");
-    openDetail(h, 6);
+    h.openDetail(6);
     EXPECT_EQ(h.node("winMapDetailNameText").text, "街名：アンダマオ");
     EXPECT_EQ(h.node("winMapDetailMoveBtnText").text, "休憩する");
     // The neighbour up the map is still unknown.

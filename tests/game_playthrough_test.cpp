@@ -17,11 +17,7 @@ protected:
 
     // Moves to (or rests in) a town through the map and waits out the fade and the day change.
     void travel(int town) {
-        h.press("MAP");
-        h.press("place:" + std::to_string(town));
-        h.wait(0.4);
-        h.press("MAP_MOVE");
-        h.press("CONFIRM_OK");
+        h.confirmMove(town);
         h.wait(5.1);
         ASSERT_EQ(h.game().currentPlaceIndex, town);
         ASSERT_FALSE(h.node("fadeImg").visible()) << "the town is revealed again";
@@ -72,11 +68,7 @@ TEST_F(Playthrough, FishErrandThenTheLandingTownAtNight) {
     EXPECT_EQ(h.game().dayCount, 5);
     EXPECT_FALSE(h.game().isHiru);
     // A night move keeps the night: the last night begins in the landing town.
-    h.press("MAP");
-    h.press("place:3");
-    h.wait(0.4);
-    h.press("MAP_MOVE");
-    h.press("CONFIRM_OK");
+    h.confirmMove(3);
     h.wait(1.0);
     expectEnding("0,1,0,0,0,0,0,0,0");
 }
@@ -99,11 +91,7 @@ TEST_F(Playthrough, PhoneToItsOwnerMoneyForTheRayGunAndTheLanding) {
     EXPECT_EQ(rec(SaveKeys::DATA_HAVING_ITEM), "ITEM_WEAPON");
     travel(3);  // 7th day, daytime: the last playable half, in the landing town
     EXPECT_EQ(h.node("fDayRemainText").text, "当日");
-    h.press("MAP");
-    h.press("place:3");
-    h.wait(0.4);
-    h.press("MAP_MOVE");
-    h.press("CONFIRM_OK");
+    h.confirmMove(3);
     h.wait(1.0);
     expectEnding("0,0,0,0,0,1,0,0,0");
 }

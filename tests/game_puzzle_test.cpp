@@ -186,11 +186,7 @@ std::vector<std::string> detectivePages() {
 
 // A move on the map to a neighbouring town, waiting until the new day's town shows.
 void travel(GameHarness& h, int town) {
-    h.press("MAP");
-    h.press("place:" + std::to_string(town));
-    h.wait(0.4);
-    h.press("MAP_MOVE");
-    h.press("CONFIRM_OK");
+    h.confirmMove(town);
     h.wait(5.2);
 }
 
