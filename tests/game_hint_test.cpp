@@ -8,12 +8,6 @@ namespace {
 
 using Entries = std::vector<std::vector<std::string>>;
 
-int countAdEvents(const std::vector<nlohmann::json>& events, const std::string& name) {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
-        return e["type"] == "ad" && e["event"] == name;
-    }));
-}
-
 int countSounds(const std::vector<nlohmann::json>& events, int index) {
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
         return e["type"] == "sound" && e["index"] == index;

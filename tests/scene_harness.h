@@ -3,11 +3,19 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/app.h"
 #include "engine/driver.h"
 #include "scenes/scene_registry.h"
+
+// How many ad events of that kind ("load", "loaded", "closed", ...) are among these events.
+inline int countAdEvents(const std::vector<nlohmann::json>& events, const std::string& name) {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
+        return e["type"] == "ad" && e["event"] == name;
+    }));
+}
 
 struct SceneHarness {
     Platform platform;

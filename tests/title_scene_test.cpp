@@ -15,12 +15,6 @@ std::string fileBytes(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int countAd(const std::vector<nlohmann::json>& ev, const char* name) {
-    return static_cast<int>(std::count_if(ev.begin(), ev.end(), [&](const nlohmann::json& e) {
-        return e["type"] == "ad" && e["event"] == name;
-    }));
-}
-
 int countType(const std::vector<nlohmann::json>& ev, const char* type) {
     return static_cast<int>(
         std::count_if(ev.begin(), ev.end(), [&](const nlohmann::json& e) { return e["type"] == type; }));
@@ -52,7 +46,7 @@ TEST(TitleStart, FirstLaunchCopiesTheSharePictureSeedsTheFirstHintAndAsksForTheB
     EXPECT_EQ(h.store().getInt("MOVE", 0), 1);
     EXPECT_EQ(h.store().getString("DATA_HINT_0", ""), "1,0,0");
     EXPECT_EQ(countType(ev, "banner"), 1);
-    EXPECT_EQ(countAd(ev, "load"), 1);
+    EXPECT_EQ(countAdEvents(ev, "load"), 1);
     EXPECT_FALSE(h.store().has("GETAD"));
 
     // The picture lands in the data folder once the copy's request has finished.
@@ -305,7 +299,7 @@ TEST_F(TitleVideo, TheOfferAppearsOnceLoadedAndYesBeforeThatOnlyCloses) {
     t.pushBtn("HINT_YES");
     std::vector<nlohmann::json> ev = h.events();
     EXPECT_FALSE(h.node("eHintWindowObj").shown);
-    EXPECT_EQ(countAd(ev, "show"), 0);
+    EXPECT_EQ(countAdEvents(ev, "show"), 0);
     EXPECT_EQ(countType(ev, "sound"), 0);
     h.wait(0.6);
     EXPECT_TRUE(ready());
@@ -327,24 +321,24 @@ TEST_F(TitleVideo, OfflineYesOnlyClosesEvenWithAVideoLoaded) {
     h.run("net off");
     h.events();
     h.press("HINT_YES");
-    EXPECT_EQ(countAd(h.events(), "show"), 0);
+    EXPECT_EQ(countAdEvents(h.events(), "show"), 0);
     EXPECT_FALSE(h.node("eHintWindowObj").shown);
 }
 
 TEST_F(TitleVideo, AFailedLoadIsRetriedEveryTwoSecondsOnceTheNetworkIsBack) {
     h.run("net off");
     h.start(false);
-    EXPECT_EQ(countAd(h.events(), "failed_to_load"), 1);
+    EXPECT_EQ(countAdEvents(h.events(), "failed_to_load"), 1);
     h.wait(4.1);
-    EXPECT_EQ(countAd(h.events(), "load"), 0) << "no retry while offline";
+    EXPECT_EQ(countAdEvents(h.events(), "load"), 0) << "no retry while offline";
     h.run("net on");
     h.wait(2.0);  // the next 2-second check, at 6 s
-    EXPECT_EQ(countAd(h.events(), "load"), 1);
+    EXPECT_EQ(countAdEvents(h.events(), "load"), 1);
     EXPECT_TRUE(waiting());
     h.wait(1.1);
     EXPECT_TRUE(ready());
     h.wait(4.0);
-    EXPECT_EQ(countAd(h.events(), "load"), 0) << "the retries stop once a video is asked for";
+    EXPECT_EQ(countAdEvents(h.events(), "load"), 0) << "the retries stop once a video is asked for";
 }
 
 TEST_F(TitleVideo, ClosingAVideoBringsTheWaitingSignBackAndLoadsTheNext) {
@@ -356,8 +350,8 @@ TEST_F(TitleVideo, ClosingAVideoBringsTheWaitingSignBackAndLoadsTheNext) {
     h.events();
     h.press("AD_CLOSE");
     std::vector<nlohmann::json> ev = h.events();
-    EXPECT_EQ(countAd(ev, "closed"), 1);
-    EXPECT_EQ(countAd(ev, "load"), 1);
+    EXPECT_EQ(countAdEvents(ev, "closed"), 1);
+    EXPECT_EQ(countAdEvents(ev, "load"), 1);
     EXPECT_TRUE(waiting());
     h.wait(1.1);
     EXPECT_TRUE(ready());
