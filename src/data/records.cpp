@@ -26,17 +26,17 @@ bool tryParse(const std::string& text, size_t count, std::vector<int>& out) {
 
 }  // namespace
 
-std::vector<std::string> splitFields(const std::string& text) {
+std::vector<std::string> split(const std::string& text, const std::string& sep) {
     std::vector<std::string> out;
     size_t start = 0;
     while (true) {
-        size_t comma = text.find(',', start);
-        if (comma == std::string::npos) {
+        size_t at = text.find(sep, start);
+        if (at == std::string::npos) {
             out.push_back(text.substr(start));
             return out;
         }
-        out.push_back(text.substr(start, comma - start));
-        start = comma + 1;
+        out.push_back(text.substr(start, at - start));
+        start = at + sep.size();
     }
 }
 

@@ -5,8 +5,10 @@
 
 namespace Records {
 
+// Splits at every `sep`, keeping empty parts: "a###" gives "a" and "" (scripts keep empty pages).
+std::vector<std::string> split(const std::string& text, const std::string& sep);
 // Splits at "," keeping every field as text (the hint records work on texts).
-std::vector<std::string> splitFields(const std::string& text);
+inline std::vector<std::string> splitFields(const std::string& text) { return split(text, ","); }
 
 // Parses the first `count` fields as non-negative decimal integers. A record that is too short or
 // has a field that is not a number reads as `def` (parsed the same way), so a damaged value never

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/const.h"
+#include "data/records.h"
 #include "scenes/game/game_mgr.h"
 
 namespace {
@@ -44,19 +45,6 @@ void quarrelStep(GameMgr& g, bool partyA) {
 
 }  // namespace
 
-std::vector<std::string> GameMgr::splitText(const std::string& text, const std::string& sep) {
-    std::vector<std::string> parts;
-    size_t from = 0;
-    while (true) {
-        size_t at = text.find(sep, from);
-        if (at == std::string::npos) break;
-        parts.push_back(text.substr(from, at - from));
-        from = at + sep.size();
-    }
-    parts.push_back(text.substr(from));
-    return parts;
-}
-
 // --- Opening and closing ------------------------------------------------------------------------
 
 void GameMgr::pushHuman(int index) {
@@ -75,7 +63,7 @@ Routine GameMgr::pushHumanAnime(int index) {
     selHumanIndex = index;
     selHumanName = Const::retHumanName(currentPlaceIndex, index);
 
-    messageStrArray = splitText(retConversation(), del1[0]);
+    messageStrArray = Records::split(retConversation(), del1[0]);
     messageHumanArray.assign(messageStrArray.size(), "0");
     messageIndex = 0;
     vWinMessNameText->text = nameHeader(selHumanName);

@@ -211,8 +211,6 @@ private:
     void offerItem(const std::string& page);
     void askHandOver();
     void showGirlfriend();
-    // Cuts at every `sep`, keeping empty parts (a script ending in "###" has an empty last page).
-    static std::vector<std::string> splitText(const std::string& text, const std::string& sep);
     // lier.cpp
     void lierPrompt();
     void lierConfirmed();

@@ -6,6 +6,7 @@
 
 #include "data/const.h"
 #include "data/message_const.h"
+#include "data/records.h"
 #include "data/save_keys.h"
 #include "scenes/game/game_mgr.h"
 
@@ -19,11 +20,11 @@ void GameMgr::lierPrompt() {
 // speaker 0 the accused and 1 the player.
 void GameMgr::lierConfirmed() {
     const std::vector<std::string> pages =
-        splitText(MessageConst::retLierMessage(currentPlaceIndex, selHumanIndex), del1[0]);
+        Records::split(MessageConst::retLierMessage(currentPlaceIndex, selHumanIndex), del1[0]);
     messageStrArray.assign(pages.size(), "");
     messageHumanArray.assign(pages.size(), "");
     for (size_t i = 0; i < pages.size(); ++i) {
-        const std::vector<std::string> parts = splitText(pages[i], ":");
+        const std::vector<std::string> parts = Records::split(pages[i], ":");
         messageHumanArray[i] = parts[0];
         messageStrArray[i] = parts.size() > 1 ? parts[1] : "";
     }
