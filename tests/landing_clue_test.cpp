@@ -1,0 +1,106 @@
+// The red clues, read on their own, must leave exactly one town: the one the alien lands in.
+//
+// Each clue is pinned to its exact red words and to the reading a careful player takes from them.
+// When a clue is reworded, this table has to be read again, which is the point: a clue that reads
+// differently can send a player to the wrong town or make an honest person look like the liar.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/const.h"
+#include "data/message_const.h"
+
+namespace {
+
+// What a clue says about the landing town, seen from the speaker's own town.
+enum class Reading {
+    Here,      // "in this town"
+    NotHere,   // "not this town"
+    North,     // any row above the speaker's ("north of here, somewhere")
+    South,     // any row below
+    West,      // any column to the left ("to the west", whether north-west, due west or south-west)
+};
+
+struct Clue {
+    const char* key;
+    const char* redWords;
+    Reading reading;
+};
+
+const std::vector<Clue> kClues{
+    {"MESS_0_1_N", "宇宙人がこのキプイマロに来ることはない", Reading::NotHere},
+    {"MESS_1_1_N", "ここより南のどこかに来る", Reading::South},
+    {"MESS_2_1_N", "宇宙船はこの街より西に降りる", Reading::West},
+    {"MESS_3_0_N", "このシェリルフーロの夜空に、妙な光が浮かぶ", Reading::Here},
+    {"MESS_4_1_N", "この街から見て西の方に来る", Reading::West},
+    {"MESS_5_1_N", "このアスパオには来ない", Reading::NotHere},
+    {"MESS_6_1_N", "この街より北の方に何かが降りてくる", Reading::North},
+    {"MESS_8_0_N", "ここより北のどこかに現れる", Reading::North},
+};
+
+int speakerTown(const std::string& key) { return key[5] - '0'; }
+
+bool fits(const Clue& clue, int town) {
+    const int here = speakerTown(clue.key);
+    const int row = town / Const::MAP_WIDTH, col = town % Const::MAP_WIDTH;
+    const int hereRow = here / Const::MAP_WIDTH, hereCol = here % Const::MAP_WIDTH;
+    switch (clue.reading) {
+        case Reading::Here: return town == here;
+        case Reading::NotHere: return town != here;
+        case Reading::North: return row < hereRow;
+        case Reading::South: return row > hereRow;
+        case Reading::West: return col < hereCol;
+    }
+    return false;
+}
+
+std::set<int> townsFitting(const std::vector<Clue>& clues) {
+    std::set<int> towns;
+    for (int town = 0; town < Const::PLACE_COUNT; ++town) {
+        bool all = true;
+        for (const Clue& c : clues) all = all && fits(c, town);
+        if (all) towns.insert(town);
+    }
+    return towns;
+}
+
+std::string redSpan(const std::string& script) {
+    const std::string open = "<color=red>", close = "</color>";
+    const size_t from = script.find(open);
+    if (from == std::string::npos) return "";
+    const size_t to = script.find(close, from);
+    if (to == std::string::npos) return "";
+    return script.substr(from + open.size(), to - from - open.size());
+}
+
+}  // namespace
+
+TEST(LandingClues, EveryTownButTheStartSpeaksOneClueInTheseWords) {
+    std::set<int> towns;
+    for (const Clue& c : kClues) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(redSpan(MessageConst::retMessage(c.key)), c.redWords);
+        towns.insert(speakerTown(c.key));
+    }
+    EXPECT_EQ(towns.size(), kClues.size()) << "one clue per town";
+    EXPECT_FALSE(towns.count(Const::START_PLACE)) << "the start town explains the rules instead";
+}
+
+TEST(LandingClues, TogetherTheyLeaveOnlyTheLandingTown) {
+    EXPECT_EQ(townsFitting(kClues), std::set<int>{Const::LANDING_PLACE});
+}
+
+TEST(LandingClues, NoClueContradictsTheLandingTown) {
+    // A clue that rules out the true town makes its honest speaker look like the liar.
+    for (const Clue& c : kClues) EXPECT_TRUE(fits(c, Const::LANDING_PLACE)) << c.key;
+}
+
+TEST(LandingClues, TheSevenOtherTownsFindItWithoutVisitingIt) {
+    // The landing town names itself; the other seven clues must already single it out.
+    std::vector<Clue> elsewhere;
+    for (const Clue& c : kClues)
+        if (speakerTown(c.key) != Const::LANDING_PLACE) elsewhere.push_back(c);
+    EXPECT_EQ(townsFitting(elsewhere), std::set<int>{Const::LANDING_PLACE});
+}
