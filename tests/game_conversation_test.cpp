@@ -59,10 +59,10 @@ protected:
     void placeIn(int town, bool day = true) {
         g->currentPlaceIndex = town;
         g->isHiru = day;
-        for (size_t i = 0; i < 9; ++i) g->vPlaceHumanObjs[i]->shown = static_cast<int>(i) == town;
-        g->vCurrentHumanImgs.assign(g->vHumanImgs.begin() + 3 * town, g->vHumanImgs.begin() + 3 * town + 3);
-        if (town == 8) g->vHumanDateBoyObj->shown = !day;
-        if (town == 5) g->vHumanDateGirlObj->shown = !day && g->run.flg("DATA_DATE_GIRL") == 0;
+        for (size_t i = 0; i < 9; ++i) g->townView.vPlaceHumanObjs[i]->shown = static_cast<int>(i) == town;
+        g->townView.vCurrentHumanImgs.assign(g->townView.vHumanImgs.begin() + 3 * town, g->townView.vHumanImgs.begin() + 3 * town + 3);
+        if (town == 8) g->townView.vHumanDateBoyObj->shown = !day;
+        if (town == 5) g->townView.vHumanDateGirlObj->shown = !day && g->run.flg("DATA_DATE_GIRL") == 0;
     }
 
     void talk(int person) {
@@ -114,8 +114,8 @@ TEST_F(GameConversation, OpeningKeepsTheTextBoxOutOfReachForOneAndAHalfSeconds) 
     EXPECT_TRUE(h.node("vWinMessageObj").visible());
     EXPECT_TRUE(h.node("vWinMessNextBtn").visible());
     EXPECT_TRUE(h.node("vWinMessLierBtn").visible());
-    EXPECT_EQ(h.node("vWinMessHumanImg").color, g->CL_HUMAN_ACTIVE);
-    for (Node* n : g->vCurrentHumanImgs) expectNear(n->color, g->charaColorA);
+    EXPECT_EQ(h.node("vWinMessHumanImg").color, g->messageWin.CL_HUMAN_ACTIVE);
+    for (Node* n : g->townView.vCurrentHumanImgs) expectNear(n->color, g->townView.charaColorA);
     EXPECT_TRUE(h.sounds().empty());
 }
 
@@ -135,13 +135,13 @@ TEST_F(GameConversation, OnePageScriptEndsAtTheFirstAdvance) {
         talk(0);
         ASSERT_EQ(g->messageStrArray.size(), 1u);
         EXPECT_EQ(page(), MessageConst::retMessage("MESS_4_0_C"));
-        const std::string before = g->vHumanProposeImg->picture;
+        const std::string before = g->townView.vHumanProposeImg->picture;
         h.sounds();
         g->pushBtn(c.command);
         EXPECT_EQ(h.sounds(), c.sounds);
         EXPECT_FALSE(h.node("vWinMessageObj").shown);
-        EXPECT_EQ(g->vHumanProposeImg->picture, g->vHumanProposeFailSp);
-        EXPECT_NE(before, g->vHumanProposeFailSp);
+        EXPECT_EQ(g->townView.vHumanProposeImg->picture, g->townView.vHumanProposeFailSp);
+        EXPECT_NE(before, g->townView.vHumanProposeFailSp);
         g->pushBtn(c.command);  // a stray advance while it closes
         EXPECT_TRUE(h.sounds().empty());
         EXPECT_EQ(g->messageIndex, 1);
@@ -149,7 +149,7 @@ TEST_F(GameConversation, OnePageScriptEndsAtTheFirstAdvance) {
         EXPECT_TRUE(h.node("vWinMessageBackImg").shown);
         h.wait(0.1);
         EXPECT_FALSE(h.node("vWinMessageBackImg").shown);
-        for (Node* n : g->vCurrentHumanImgs) expectNear(n->color, g->charaColor);
+        for (Node* n : g->townView.vCurrentHumanImgs) expectNear(n->color, g->townView.charaColor);
     }
 }
 

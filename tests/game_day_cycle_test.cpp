@@ -175,7 +175,7 @@ TEST(GameDayCycle, TownViewByHalfAndDateFlag) {
         Node& boy = h.node("vHumanDateBoyObj");
         girl.shown = c.girl != 1;
         boy.shown = c.boy != 1;
-        g.confKbn = GameMgr::CONFIRM_KBN::MOVE;
+        g.confirm.confKbn = GameMgr::CONFIRM_KBN::MOVE;
         g.pushBtn("CONFIRM_OK");
         h.wait(1.0 + 3.05);
 
@@ -184,15 +184,15 @@ TEST(GameDayCycle, TownViewByHalfAndDateFlag) {
         if (c.boy != -1) EXPECT_EQ(boy.shown, c.boy == 1) << "date boy";
         else EXPECT_TRUE(boy.shown) << "date boy left alone";
 
-        for (int i = 0; i < 9; ++i) EXPECT_EQ(g.vPlaceHumanObjs[static_cast<size_t>(i)]->shown, i == c.town);
-        EXPECT_EQ(h.node("vPlaceImg").picture, (c.hiru ? g.bgHiruSps : g.bgYoruSps)[static_cast<size_t>(c.town)]);
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(g.townView.vPlaceHumanObjs[static_cast<size_t>(i)]->shown, i == c.town);
+        EXPECT_EQ(h.node("vPlaceImg").picture, (c.hiru ? g.townView.bgHiruSps : g.townView.bgYoruSps)[static_cast<size_t>(c.town)]);
         const Color chara = c.hiru ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
-        EXPECT_EQ(g.charaColor, chara);
-        EXPECT_EQ(g.charaColorA, c.hiru ? g.CL_BLACK_A : g.CL_WHITE_A);
-        ASSERT_EQ(g.vCurrentHumanImgs.size(), 3u);
+        EXPECT_EQ(g.townView.charaColor, chara);
+        EXPECT_EQ(g.townView.charaColorA, c.hiru ? g.townView.CL_BLACK_A : g.townView.CL_WHITE_A);
+        ASSERT_EQ(g.townView.vCurrentHumanImgs.size(), 3u);
         for (size_t k = 0; k < 3; ++k) {
-            EXPECT_EQ(g.vCurrentHumanImgs[k], g.vHumanImgs[3 * static_cast<size_t>(c.town) + k]);
-            EXPECT_EQ(g.vCurrentHumanImgs[k]->color, chara);
+            EXPECT_EQ(g.townView.vCurrentHumanImgs[k], g.townView.vHumanImgs[3 * static_cast<size_t>(c.town) + k]);
+            EXPECT_EQ(g.townView.vCurrentHumanImgs[k]->color, chara);
         }
     }
 }

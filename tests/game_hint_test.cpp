@@ -42,7 +42,7 @@ TEST(HintList, BuiltFromReachedEndingsHintRecordsAndTheLiar) {
         h.store().setString("DATA_HINT_1", "1,0,0");
         h.store().setString("DATA_HINT_LIER", "0,1,0");
         GameMgr& g = h.start();
-        EXPECT_EQ(g.allHintList, c.expected);
+        EXPECT_EQ(g.hintWin.allHintList, c.expected);
         EXPECT_EQ(h.node("hintBtn").shown, c.hintBtnShown);
     }
 }
@@ -50,10 +50,10 @@ TEST(HintList, BuiltFromReachedEndingsHintRecordsAndTheLiar) {
 TEST(HintList, FreshSaveListsEveryEndingThenTheLiarAllLocked) {
     GameHarness h;
     GameMgr& g = h.start();
-    ASSERT_EQ(g.allHintList.size(), 10u);
+    ASSERT_EQ(g.hintWin.allHintList.size(), 10u);
     for (int n = 0; n < 9; ++n)
-        EXPECT_EQ(g.allHintList[static_cast<size_t>(n)], (std::vector<std::string>{Const::retItemName(n), "0", "0", "0"}));
-    EXPECT_EQ(g.allHintList[9], (std::vector<std::string>{"LIER", "0", "0", "0"}));
+        EXPECT_EQ(g.hintWin.allHintList[static_cast<size_t>(n)], (std::vector<std::string>{Const::retItemName(n), "0", "0", "0"}));
+    EXPECT_EQ(g.hintWin.allHintList[9], (std::vector<std::string>{"LIER", "0", "0", "0"}));
 }
 
 TEST(HintWindow, ShowsTitlesLocksAndWrapsBothWays) {
@@ -87,7 +87,7 @@ TEST(HintWindow, ShowsTitlesLocksAndWrapsBothWays) {
         h.press(cmd);
         EXPECT_EQ(h.node("hintTitleText").text, title) << cmd;
     }
-    EXPECT_EQ(g.hintItemIndex, 2);
+    EXPECT_EQ(g.hintWin.hintItemIndex, 2);
     EXPECT_EQ(h.node(slot("hintHintTexts", 0)).text, "1.？？？？？");
     EXPECT_EQ(h.node(slot("hintHintTexts", 1)).text, "2." + Const::retHintStr("LIER", 1));
     EXPECT_EQ(h.node(slot("hintHintTexts", 2)).text, "3.？？？？？");
@@ -96,7 +96,7 @@ TEST(HintWindow, ShowsTitlesLocksAndWrapsBothWays) {
     h.press("HINT_CLOSE");
     EXPECT_FALSE(h.node("winHintObj").shown);
     h.press("HINT");
-    EXPECT_EQ(g.hintItemIndex, 0);
+    EXPECT_EQ(g.hintWin.hintItemIndex, 0);
     EXPECT_EQ(h.node("hintTitleText").text, "ヒント：" + Const::retItemInfo("ITEM_FISH")[2]);
 }
 
@@ -105,12 +105,12 @@ TEST(HintWindow, OneEntryKeepsShowingItBothWays) {
     h.store().setString("DATA_CLEAR_INFO", "1,1,1,1,1,1,1,0,1");
     h.store().setInt("DATA_LIER", 1);
     GameMgr& g = h.start();
-    ASSERT_EQ(g.allHintList.size(), 1u);
+    ASSERT_EQ(g.hintWin.allHintList.size(), 1u);
     h.press("HINT");
     const std::string title = "ヒント：" + Const::retItemInfo("ITEM_LETTER")[2];
     for (const char* cmd : {"HINT_LEFT", "HINT_RIGHT", "HINT_RIGHT"}) {
         h.press(cmd);
-        EXPECT_EQ(g.hintItemIndex, 0) << cmd;
+        EXPECT_EQ(g.hintWin.hintItemIndex, 0) << cmd;
         EXPECT_EQ(h.node("hintTitleText").text, title) << cmd;
     }
 }
@@ -142,8 +142,8 @@ TEST_F(HintUnlock, WatchingToTheEndUnlocksExactlyTheChosenHint) {
     ask(3);
     EXPECT_EQ(h.node("winConfirmTitleText").text, "ヒント開放");
     EXPECT_EQ(h.node("winConfirmBodyText").text, "動画広告を視聴してヒントを開放しますか？");
-    EXPECT_EQ(g->confKbn, GameMgr::CONFIRM_KBN::HINT);
-    EXPECT_EQ(g->selHintIndex, 2);
+    EXPECT_EQ(g->confirm.confKbn, GameMgr::CONFIRM_KBN::HINT);
+    EXPECT_EQ(g->hintWin.selHintIndex, 2);
     EXPECT_TRUE(h.node("winConfirmObj").shown);
     EXPECT_TRUE(ready());
 
@@ -162,8 +162,8 @@ TEST_F(HintUnlock, WatchingToTheEndUnlocksExactlyTheChosenHint) {
     h.wait(0.15);
     EXPECT_EQ(h.store().getString("DATA_HINT_1", ""), "0,0,1");
     EXPECT_FALSE(dynamic_cast<MemorySaveStore&>(h.store()).has("DATA_HINT_8"));
-    EXPECT_EQ(g->allHintList[0], (std::vector<std::string>{"ITEM_FISH", "0", "0", "1"}));
-    EXPECT_EQ(g->allHintList[1], (std::vector<std::string>{"ITEM_MIRROR", "0", "0", "0"}));
+    EXPECT_EQ(g->hintWin.allHintList[0], (std::vector<std::string>{"ITEM_FISH", "0", "0", "1"}));
+    EXPECT_EQ(g->hintWin.allHintList[1], (std::vector<std::string>{"ITEM_MIRROR", "0", "0", "0"}));
     EXPECT_EQ(hintSounds(), 1);
     EXPECT_EQ(h.node(slot("hintHintTexts", 0)).text, "1.？？？？？");
     EXPECT_EQ(h.node(slot("hintHintTexts", 1)).text, "2.？？？？？");
@@ -180,7 +180,7 @@ TEST_F(HintUnlock, WatchingToTheEndUnlocksExactlyTheChosenHint) {
     // Closing the finished video brings a new one, and nothing more is unlocked.
     h.press("AD_CLOSE");
     h.wait(1.1);
-    EXPECT_TRUE(g->rewardedAd->isLoaded());
+    EXPECT_TRUE(g->hintWin.rewardedAd->isLoaded());
     EXPECT_EQ(h.store().getString("DATA_HINT_1", ""), "0,0,1");
     EXPECT_EQ(hintSounds(), 0);
 }
@@ -210,9 +210,9 @@ TEST_F(HintUnlock, ClosingTheVideoEarlyUnlocksNothingAndLoadsANewOne) {
     std::vector<nlohmann::json> ev = h.events();
     EXPECT_EQ(countAdEvents(ev, "closed"), 1);
     EXPECT_EQ(countAdEvents(ev, "load"), 1);
-    EXPECT_FALSE(g->rewardedAd->isLoaded());
+    EXPECT_FALSE(g->hintWin.rewardedAd->isLoaded());
     h.wait(1.1);
-    EXPECT_TRUE(g->rewardedAd->isLoaded());
+    EXPECT_TRUE(g->hintWin.rewardedAd->isLoaded());
 
     h.wait(5);
     ev = h.events();
@@ -251,7 +251,7 @@ TEST_F(HintUnlock, OfflineTheConfirmWaitsUntilARetriedLoadSucceeds) {
 
 TEST_F(HintUnlock, ALoadedVideoWithTheNetworkGoneOnlyClosesTheConfirm) {
     start();
-    ASSERT_TRUE(g->rewardedAd->isLoaded());
+    ASSERT_TRUE(g->hintWin.rewardedAd->isLoaded());
     h.run("net off");
     ask(1);
     EXPECT_TRUE(waiting());

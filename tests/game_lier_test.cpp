@@ -37,8 +37,8 @@ protected:
     // Puts the player in a town by day as the day change leaves it, without the days a trip costs.
     void placeIn(int town) {
         g->currentPlaceIndex = town;
-        for (size_t i = 0; i < 9; ++i) g->vPlaceHumanObjs[i]->shown = static_cast<int>(i) == town;
-        g->vCurrentHumanImgs.assign(g->vHumanImgs.begin() + 3 * town, g->vHumanImgs.begin() + 3 * town + 3);
+        for (size_t i = 0; i < 9; ++i) g->townView.vPlaceHumanObjs[i]->shown = static_cast<int>(i) == town;
+        g->townView.vCurrentHumanImgs.assign(g->townView.vHumanImgs.begin() + 3 * town, g->townView.vHumanImgs.begin() + 3 * town + 3);
     }
     void talk(int person) {
         h.press("HUMAN" + std::to_string(person + 1));
@@ -79,7 +79,7 @@ TEST_F(GameLier, ThePromptNamesThePerson) {
     EXPECT_TRUE(h.node("winConfirmObj").shown);
     EXPECT_EQ(h.node("winConfirmTitleText").text, "本当に？");
     EXPECT_EQ(h.node("winConfirmBodyText").text, Const::retHumanName(1, 2) + "が嘘つきでよろしいですか？");
-    EXPECT_EQ(g->confKbn, GameMgr::CONFIRM_KBN::LIER);
+    EXPECT_EQ(g->confirm.confKbn, GameMgr::CONFIRM_KBN::LIER);
 }
 
 TEST_F(GameLier, CancellingThePromptKeepsTheConversationWhereItWas) {

@@ -18,7 +18,7 @@ void travel(GameHarness& h, int town) {
 
 std::array<int, 9> moveKbns(GameMgr& g) {
     std::array<int, 9> out{};
-    for (size_t i = 0; i < 9; ++i) out[i] = g.mapPlaceMgrArray[i].moveKbn;
+    for (size_t i = 0; i < 9; ++i) out[i] = g.mapWin.mapPlaceMgrArray[i].moveKbn;
     return out;
 }
 
@@ -176,11 +176,11 @@ TEST(GameMap, ButtonsPulseByState) {
     GameMgr& g = h.start();
     // The loops began with the map at scene start and take 2 s a round: at 5 s the pulse is at its peak.
     h.wait(0.9);
-    const Color normal = g.CL_MAP_PLACE_NORMAL;
-    EXPECT_TRUE(near(h.node("mapPlaceMgrArray[7].placeIconImg").color, g.CL_MAP_PLACE_CURRENT));
-    EXPECT_TRUE(near(h.node("mapPlaceMgrArray[7].placeNameText").color, g.CL_MAP_PLACE_CURRENT));
-    EXPECT_TRUE(near(h.node("mapPlaceMgrArray[4].placeNfText").color, g.CL_MAP_PLACE_MOVE));
-    EXPECT_TRUE(near(h.node("mapPlaceMgrArray[4].placeNameText").color, g.CL_MAP_PLACE_MOVE));
+    const Color normal = g.mapWin.CL_MAP_PLACE_NORMAL;
+    EXPECT_TRUE(near(h.node("mapPlaceMgrArray[7].placeIconImg").color, g.mapWin.CL_MAP_PLACE_CURRENT));
+    EXPECT_TRUE(near(h.node("mapPlaceMgrArray[7].placeNameText").color, g.mapWin.CL_MAP_PLACE_CURRENT));
+    EXPECT_TRUE(near(h.node("mapPlaceMgrArray[4].placeNfText").color, g.mapWin.CL_MAP_PLACE_MOVE));
+    EXPECT_TRUE(near(h.node("mapPlaceMgrArray[4].placeNameText").color, g.mapWin.CL_MAP_PLACE_MOVE));
     EXPECT_TRUE(near(h.node("mapPlaceMgrArray[1].placeNfText").color, normal));
     EXPECT_TRUE(near(h.node("mapPlaceMgrArray[1].placeNameText").color, normal));
     h.wait(1.0);

@@ -58,8 +58,8 @@ TEST_F(PhoneUnlock, EachDialTurnsThroughTenDigitsBackToZero) {
     for (int dial = 0; dial < 4; ++dial) {
         for (int tap = 1; tap <= 10; ++tap) {
             h.press("unlock:" + std::to_string(dial));
-            EXPECT_EQ(g->unlockArray[dial], tap % 10) << "dial " << dial << " tap " << tap;
-            EXPECT_EQ(h.node("winUnlockImgs[" + std::to_string(dial) + "]").picture, g->numSps[tap % 10]);
+            EXPECT_EQ(g->unlockWin.unlockArray[dial], tap % 10) << "dial " << dial << " tap " << tap;
+            EXPECT_EQ(h.node("winUnlockImgs[" + std::to_string(dial) + "]").picture, g->unlockWin.numSps[tap % 10]);
         }
     }
     EXPECT_EQ(h.sounds(), std::vector<int>(40, SoundMgr::GAME_PHONE_INPUT));
@@ -160,13 +160,13 @@ TEST_F(PhoneUnlock, ClosingMidEntryAndReopeningStartsOverAtTheLockScreen) {
     EXPECT_TRUE(h.node("winUnlockDefaultImg").shown);
     EXPECT_FALSE(h.node("winUnlockInputObj").shown);
     EXPECT_FALSE(h.node("winItemObj").shown);
-    EXPECT_EQ(g->unlockArray, (std::array<int, 4>{0, 0, 0, 0}));
-    for (int d = 0; d < 4; ++d) EXPECT_EQ(h.node("winUnlockImgs[" + std::to_string(d) + "]").picture, g->numSps[0]);
+    EXPECT_EQ(g->unlockWin.unlockArray, (std::array<int, 4>{0, 0, 0, 0}));
+    for (int d = 0; d < 4; ++d) EXPECT_EQ(h.node("winUnlockImgs[" + std::to_string(d) + "]").picture, g->unlockWin.numSps[0]);
 
     // The dials count from zero again: the old entry does not carry over into a solve.
     h.press("unlock:DEFAULT");
     tapDial(h, 0, 1);
-    EXPECT_EQ(h.node("winUnlockImgs[0]").picture, g->numSps[1]);
+    EXPECT_EQ(h.node("winUnlockImgs[0]").picture, g->unlockWin.numSps[1]);
     EXPECT_TRUE(h.node("winUnlockBtnObj").shown);
 }
 
@@ -221,17 +221,17 @@ protected:
 TEST_F(MirrorPuzzle, OpensOnTheClosedBoxAndEachPaneCyclesThroughThePalette) {
     EXPECT_TRUE(h.node("mirror1Obj").shown);
     EXPECT_FALSE(h.node("mirror2Obj").shown);
-    for (int p = 0; p < 9; ++p) EXPECT_EQ(paneColor(p), g->mirrorCls[0]);
+    for (int p = 0; p < 9; ++p) EXPECT_EQ(paneColor(p), g->mirrorWin.mirrorCls[0]);
     h.press("mirror:UP");
     EXPECT_FALSE(h.node("mirror1Obj").shown);
     EXPECT_TRUE(h.node("mirror2Obj").shown);
     EXPECT_EQ(h.sounds(), std::vector<int>{SoundMgr::GAME_MESSAGE});
 
-    const int colours = static_cast<int>(g->mirrorCls.size());
+    const int colours = static_cast<int>(g->mirrorWin.mirrorCls.size());
     for (int tap = 1; tap <= colours; ++tap) {
         h.press("mirror:4");
-        EXPECT_EQ(g->mirrorArray[4], tap % colours);
-        EXPECT_EQ(paneColor(4), g->mirrorCls[static_cast<size_t>(tap % colours)]);
+        EXPECT_EQ(g->mirrorWin.mirrorArray[4], tap % colours);
+        EXPECT_EQ(paneColor(4), g->mirrorWin.mirrorCls[static_cast<size_t>(tap % colours)]);
     }
     EXPECT_EQ(h.sounds(), std::vector<int>(static_cast<size_t>(colours), SoundMgr::GAME_MIRROR_INPUT));
 }
@@ -240,7 +240,7 @@ TEST_F(MirrorPuzzle, SolvingSetsTheFlagAtOnceAndTheTalkGoesOnAfterOneAndAHalfSec
     h.press("mirror:UP");
     // Pane 6 goes last: its answer is the first colour, so it waits on the last one and the
     // completing tap wraps the palette.
-    tapPane(6, static_cast<int>(g->mirrorCls.size()) - 1);
+    tapPane(6, static_cast<int>(g->mirrorWin.mirrorCls.size()) - 1);
     for (int p = 0; p < 9; ++p)
         if (p != 6) tapPane(p, kAnswer[static_cast<size_t>(p)] - '0');
     EXPECT_EQ(storedFlag(h, kMirrorFlag), 0);
@@ -284,8 +284,8 @@ TEST_F(MirrorPuzzle, ClosingEndsTheTalkUnsolvedAndThePanesWaitAsLeft) {
     EXPECT_FALSE(h.node("mirror2Obj").shown);
     h.press("mirror:UP");
     std::array<int, 9> left{2, 0, 0, 0, 0, 0, 0, 0, 5};
-    EXPECT_EQ(g->mirrorArray, left);
-    for (int p = 0; p < 9; ++p) EXPECT_EQ(paneColor(p), g->mirrorCls[static_cast<size_t>(left[p])]) << "pane " << p;
+    EXPECT_EQ(g->mirrorWin.mirrorArray, left);
+    for (int p = 0; p < 9; ++p) EXPECT_EQ(paneColor(p), g->mirrorWin.mirrorCls[static_cast<size_t>(left[p])]) << "pane " << p;
 }
 
 }  // namespace

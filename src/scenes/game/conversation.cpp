@@ -3,7 +3,7 @@
 //
 //   opening and closing        pushHuman, pushHumanAnime, conversationBack
 //   advancing                  messageNext and its ordered table of page commands, showTextPage
-//   item offer and hand-over   offerItem, itemGetYes/No, askHandOver, itemUseOk/Cancel
+//   item offer and hand-over   itemGetYes/No, askHandOver, itemUseOk/Cancel
 //   staged pages               fishingNightScene, showGirlfriend
 //   story updates              endOfConversation and the quarrel's two rules
 #include <functional>
@@ -59,41 +59,41 @@ void GameMgr::pushHuman(int index) {
 
 Routine GameMgr::pushHumanAnime(int index) {
     const size_t person = static_cast<size_t>(index);
-    vWinMessageBackImg->shown = true;
+    messageWin.vWinMessageBackImg->shown = true;
     selHumanIndex = index;
     selHumanName = Const::retHumanName(currentPlaceIndex, index);
 
     messageStrArray = Records::split(retConversation(), del1[0]);
     messageHumanArray.assign(messageStrArray.size(), "0");
     messageIndex = 0;
-    vWinMessNameText->text = nameHeader(selHumanName);
-    vWinMessMessageText->text = messageStrArray[0];
-    vWinMessHumanImg->picture = vCurrentHumanImgs[person]->picture;
+    messageWin.vWinMessNameText->text = nameHeader(selHumanName);
+    messageWin.vWinMessMessageText->text = messageStrArray[0];
+    messageWin.vWinMessHumanImg->picture = townView.vCurrentHumanImgs[person]->picture;
 
     // The text box and its buttons stay out of reach while the others fade back.
-    for (Node* n : {vWinMessageObj, vWinMessNameText, vWinMessMessageText, vWinMessNextBtn}) n->shown = false;
-    for (size_t i = 0; i < vCurrentHumanImgs.size(); ++i) {
+    for (Node* n : {messageWin.vWinMessageObj, messageWin.vWinMessNameText, messageWin.vWinMessMessageText, messageWin.vWinMessNextBtn}) n->shown = false;
+    for (size_t i = 0; i < townView.vCurrentHumanImgs.size(); ++i) {
         if (i == person) continue;
-        seqOf(vCurrentHumanImgs[i])->append(Tweener::color(vCurrentHumanImgs[i], charaColorA, 1.5f));
+        seqOf(townView.vCurrentHumanImgs[i])->append(Tweener::color(townView.vCurrentHumanImgs[i], townView.charaColorA, 1.5f));
     }
     co_await wait(1.5);
 
-    scene.tweens.killTweensOf(vCurrentHumanImgs[person]);
-    vCurrentHumanImgs[person]->color = charaColorA;
-    if (currentPlaceIndex == 8 && index == 1 && run.flg("DATA_DISP_GIRL") == 1) vWinMessHumanSubGirlImg->shown = true;
-    vWinMessHumanImg->color = CL_HUMAN_ACTIVE;
-    for (Node* n : {vWinMessageObj, vWinMessNameText, vWinMessMessageText, vWinMessNextBtn}) n->shown = true;
-    vWinMessLierBtn->shown = lierKbn == 0;
+    scene.tweens.killTweensOf(townView.vCurrentHumanImgs[person]);
+    townView.vCurrentHumanImgs[person]->color = townView.charaColorA;
+    if (currentPlaceIndex == 8 && index == 1 && run.flg("DATA_DISP_GIRL") == 1) messageWin.vWinMessHumanSubGirlImg->shown = true;
+    messageWin.vWinMessHumanImg->color = messageWin.CL_HUMAN_ACTIVE;
+    for (Node* n : {messageWin.vWinMessageObj, messageWin.vWinMessNameText, messageWin.vWinMessMessageText, messageWin.vWinMessNextBtn}) n->shown = true;
+    messageWin.vWinMessLierBtn->shown = lierKbn == 0;
 }
 
 Routine GameMgr::conversationBack() {
-    vWinMessageObj->shown = false;
-    vWinMessHumanImg->color = CL_HUMAN_ACTIVE_A;
+    messageWin.vWinMessageObj->shown = false;
+    messageWin.vWinMessHumanImg->color = messageWin.CL_HUMAN_ACTIVE_A;
     if (currentPlaceIndex == 8 && selHumanIndex == 1 && run.flg("DATA_DISP_GIRL") == 1)
-        vWinMessHumanSubGirlImg->shown = false;
-    for (Node* n : vCurrentHumanImgs) seqOf(n)->append(Tweener::color(n, charaColor, 1.0f));
+        messageWin.vWinMessHumanSubGirlImg->shown = false;
+    for (Node* n : townView.vCurrentHumanImgs) seqOf(n)->append(Tweener::color(n, townView.charaColor, 1.0f));
     co_await wait(1.0);
-    vWinMessageBackImg->shown = false;
+    messageWin.vWinMessageBackImg->shown = false;
 }
 
 // --- Advancing ----------------------------------------------------------------------------------
@@ -117,7 +117,7 @@ void GameMgr::messageNext(bool withSound) {
     };
     static const std::vector<PageCommand> commands{
         {[](const std::string& p) { return startsWith(p, "GET"); },
-         [](GameMgr& g, const std::string& p) { g.offerItem(p); }},
+         [](GameMgr& g, const std::string& p) { g.itemOffer.offer(p); }},
         {[](const std::string& p) { return startsWith(p, "USE"); },
          [](GameMgr& g, const std::string&) { g.askHandOver(); }},
         {[](const std::string& p) { return startsWith(p, "FADE"); },
@@ -129,7 +129,7 @@ void GameMgr::messageNext(bool withSound) {
         {[](const std::string& p) { return p == "LIER_FAILED"; },
          [](GameMgr& g, const std::string&) { g.lierFailed(); }},
         {[](const std::string& p) { return p == "MIRROR"; },
-         [](GameMgr& g, const std::string&) { g.openMirror(); }},
+         [](GameMgr& g, const std::string&) { g.mirrorWin.openMirror(); }},
         {[](const std::string& p) { return p == "DISP_GIRL"; },
          [](GameMgr& g, const std::string&) { g.showGirlfriend(); }},
     };
@@ -155,56 +155,44 @@ void GameMgr::showTextPage(std::string page) {
         soundMgr.playSE(SoundMgr::GAME_MESSAGE);
     }
     const bool townsperson = messageHumanArray[static_cast<size_t>(messageIndex)] == "0";
-    vWinMessNameText->text = townsperson ? nameHeader(selHumanName) : "【あなた】";
-    vWinMessMessageText->text = page;
+    messageWin.vWinMessNameText->text = townsperson ? nameHeader(selHumanName) : "【あなた】";
+    messageWin.vWinMessMessageText->text = page;
 }
 
 // --- Item offer and hand-over -------------------------------------------------------------------
 
-void GameMgr::offerItem(const std::string& page) {
-    kariGetItemName = page.size() > 4 ? page.substr(4) : "";  // after "GET:"
-    winItemGetTitleText->text = Const::retItemInfo(kariGetItemName)[0] + "を入手しました";
-    const int index = Const::retItemIndex(kariGetItemName);
-    winItemGetImg->picture = index >= 0 ? itemSprites[static_cast<size_t>(index)] : "";
-    // One item at a time: say what accepting this one costs.
-    const bool holding = havingItemName() != "ITEM_NONE";
-    if (holding) winItemCautionText->text = "入手する場合、" + Const::retItemInfo(havingItemName())[0] + "は破棄されます";
-    winItemCautionText->shown = holding;
-    winItemGetObj->shown = true;
-}
-
 void GameMgr::itemGetYes() {
     // The ray gun costs the money, which is spent (handed over), not thrown away.
-    if (kariGetItemName == "ITEM_WEAPON") updateValue("ITEM_MONEY", UPDATE_USE);
+    if (itemOffer.kariGetItemName == "ITEM_WEAPON") updateValue("ITEM_MONEY", UPDATE_USE);
     soundMgr.playSE(SoundMgr::GAME_FIND);
-    updateValue(kariGetItemName, UPDATE_GET);
-    winItemGetObj->shown = false;
+    updateValue(itemOffer.kariGetItemName, UPDATE_GET);
+    itemOffer.winItemGetObj->shown = false;
     messageNext(true);
 }
 
 void GameMgr::itemGetNo() {
     soundMgr.playSE(SoundMgr::GAME_CLICK);
-    winItemGetObj->shown = false;
+    itemOffer.winItemGetObj->shown = false;
     // Refusing leaves the story where it was: the person offers again next time.
     scene.routines.start(conversationBack());
 }
 
 // Whatever the page names, the person takes the item in the player's hand.
 void GameMgr::askHandOver() {
-    openConfirm("確認", Const::retItemInfo(havingItemName())[0] + "を渡しますか？", CONFIRM_KBN::ITEM_USE);
+    confirm.open("確認", Const::retItemInfo(havingItemName())[0] + "を渡しますか？", CONFIRM_KBN::ITEM_USE);
 }
 
 void GameMgr::itemUseOk() {
     if (currentPlaceIndex == 1 && selHumanIndex == 0) updateFlg("DATA_PHONE_TRUE", 1);
     const std::string held = havingItemName();  // updateValue changes the held item under us
     updateValue(held, UPDATE_USE);
-    winConfirmObj->shown = false;
+    confirm.winConfirmObj->shown = false;
     messageNext(true);
 }
 
 // The dispatcher has already played the click and closed the dialog.
 void GameMgr::itemUseCancel() {
-    winConfirmObj->shown = false;
+    confirm.winConfirmObj->shown = false;
     scene.routines.start(conversationBack());
 }
 
@@ -213,28 +201,28 @@ void GameMgr::itemUseCancel() {
 // The night out with the fisherman: the screen goes black, the boat hums, and the page after this
 // one comes up with the catch as the screen clears.
 void GameMgr::fishingNightScene() {
-    fadeImg->color = kClearBlack;
-    fadeImg->shown = true;
-    seqOf(fadeImg)
-        ->append(Tweener::color(fadeImg, kOpaqueBlack, 0.5f))
+    dayScreen.fadeImg->color = kClearBlack;
+    dayScreen.fadeImg->shown = true;
+    seqOf(dayScreen.fadeImg)
+        ->append(Tweener::color(dayScreen.fadeImg, kOpaqueBlack, 0.5f))
         .appendCallback([this] { soundMgr.playSE(SoundMgr::GAME_SHIP); })
         .appendInterval(1.0f)
         .appendCallback([this] {
             if (messageIndex + 1 < static_cast<int>(messageStrArray.size())) {
                 ++messageIndex;
-                vWinMessMessageText->text = messageStrArray[static_cast<size_t>(messageIndex)];
+                messageWin.vWinMessMessageText->text = messageStrArray[static_cast<size_t>(messageIndex)];
             }
             updateFlg("DATA_TURI", 1);
         })
-        .append(Tweener::color(fadeImg, kClearBlack, 0.5f))
-        .appendCallback([this] { fadeImg->shown = false; });
+        .append(Tweener::color(dayScreen.fadeImg, kClearBlack, 0.5f))
+        .appendCallback([this] { dayScreen.fadeImg->shown = false; });
 }
 
 // The party boy's fiancée steps into the picture; the page itself is never shown.
 void GameMgr::showGirlfriend() {
     if (run.flg("DATA_DISP_GIRL") == 0) {
         updateFlg("DATA_DISP_GIRL", 1);
-        vWinMessHumanSubGirlImg->shown = true;
+        messageWin.vWinMessHumanSubGirlImg->shown = true;
     }
     messageNext(true);
 }
@@ -250,12 +238,12 @@ void GameMgr::endOfConversation() {
         quarrelStep(*this, false);
     } else if (town == 4 && person == 0) {
         if (run.flg("DATA_PROPOSE") == 0) updateFlg("DATA_PROPOSE", 1);
-        else if (run.flg("DATA_PROPOSE_FAIL") == 1) vHumanProposeImg->picture = vHumanProposeFailSp;
+        else if (run.flg("DATA_PROPOSE_FAIL") == 1) townView.vHumanProposeImg->picture = townView.vHumanProposeFailSp;
     } else if (town == 5 && person == 0) {
         // She leaves for her date and is gone from the office district.
         if (run.flg("DATA_PROPOSE") == 1) {
             updateFlg("DATA_DATE_GIRL", 1);
-            vHumanDateGirlObj->shown = false;
+            townView.vHumanDateGirlObj->shown = false;
         }
     } else if (town == 6 && person == 0) {
         quarrelStep(*this, true);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "data/const.h"
+#include "data/records.h"
+#include "data/save_keys.h"
 #include "scenes/game/game_mgr.h"
 
 namespace {
@@ -19,7 +21,24 @@ constexpr float kFadeSeconds = 1;
 // On the last day the days-left number gives way to the landing-day label, shifted to sit after it.
 constexpr float kLastDayRemainX = 75;
 
+bool isPlace(int index) { return index >= 0 && index < Const::PLACE_COUNT; }
+
 }  // namespace
+
+GameActions::Rows DayScreen::rows() {
+    return {GameActions::on("FADE_BACK", [](GameMgr& g) {
+        g.ctx.platform.store().setInt(SaveKeys::GETAD, 1);
+        g.ctx.app.requestLoad("TitleScene");
+    })};
+}
+
+void DayScreen::reset(const std::string& placeName) {
+    fDayObj->setShown(true);
+    for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText}) t->setColor(kClearWhite);
+    for (Node* t : {fDayRemainText, fDayOtherText}) t->setColor(kClearRed);
+    fDayPlaceText->setText(placeName);
+    fDayTitleBtn->setShown(false);
+}
 
 // The day line and the days left, on the day-change screen and in the header. The town name is set
 // by the day change itself, as it names the town the player has just arrived in.
@@ -27,62 +46,30 @@ void GameMgr::setDayTexts() {
     const std::string day = std::to_string(dayCount + 1) + "日目 " + Const::retYoubi(dayCount) + " (" +
                             Const::retHiruYoru(isHiru) + ")";
     const std::string remain = std::to_string(Const::LAST_DAY - dayCount) + "日";
-    fDayDayText->setText(day);
-    hDayText->setText(day);
-    fDayRemainText->setText(remain);
-    hRemainText->setText(remain);
-}
-
-void GameMgr::rebuildTownView() {
-    const int t = currentPlaceIndex;
-    for (size_t i = 0; i < vPlaceHumanObjs.size(); ++i) vPlaceHumanObjs[i]->setShown(static_cast<int>(i) == t);
-    vCurrentHumanImgs.clear();
-    for (int k = 0; k < Const::HUMAN_COUNT; ++k) {
-        const size_t at = static_cast<size_t>(Const::HUMAN_COUNT * t + k);
-        if (t >= 0 && at < vHumanImgs.size()) vCurrentHumanImgs.push_back(vHumanImgs[at]);
-    }
-    const bool inTown = t >= 0 && t < Const::PLACE_COUNT;
-
-    if (isHiru) {
-        if (inTown && static_cast<size_t>(t) < bgHiruSps.size()) vPlaceImg->setPicture(bgHiruSps[t]);
-        charaColor = {0, 0, 0, 1};
-        charaColorA = CL_BLACK_A;
-        // The date figures belong to the night.
-        if (t == 8) {
-            vHumanDateBoyObj->setShown(false);
-        } else if (t == 5) {
-            vHumanDateGirlObj->setShown(false);
-        }
-    } else {
-        if (inTown && static_cast<size_t>(t) < bgYoruSps.size()) vPlaceImg->setPicture(bgYoruSps[t]);
-        charaColor = {1, 1, 1, 1};
-        charaColorA = CL_WHITE_A;
-        // Once the suitor's crush has agreed to the date she is no longer out at night in town 5.
-        vHumanDateGirlObj->setShown(!(t == 5 && run.flg("DATA_DATE_GIRL") == 1));
-        if (t == 8) vHumanDateBoyObj->setShown(true);
-    }
-
-    for (Node* human : vCurrentHumanImgs) human->setColor(charaColor);
+    dayScreen.fDayDayText->setText(day);
+    header.hDayText->setText(day);
+    dayScreen.fDayRemainText->setText(remain);
+    header.hRemainText->setText(remain);
 }
 
 Routine GameMgr::fadeDayAnime() {
     setDayTexts();
     const std::string place = Const::retPlaceName(currentPlaceIndex);
-    fDayPlaceText->setText(place);
-    hPlaceText->setText(place);
+    dayScreen.fDayPlaceText->setText(place);
+    header.hPlaceText->setText(place);
 
-    fDayDayText->setColor(kClearWhite);
-    fDayRemainLabelText->setColor(kClearWhite);
-    fDayPlaceText->setColor(kClearWhite);
-    fDayRemainText->setColor(kClearRed);
+    dayScreen.fDayDayText->setColor(kClearWhite);
+    dayScreen.fDayRemainLabelText->setColor(kClearWhite);
+    dayScreen.fDayPlaceText->setColor(kClearWhite);
+    dayScreen.fDayRemainText->setColor(kClearRed);
 
     soundMgr.playSE(isHiru ? SoundMgr::GAME_HIRU : SoundMgr::GAME_YORU);
 
     auto fade = [this](Node* n, const Color& to) { seqOf(n)->append(Tweener::color(n, to, kFadeSeconds)); };
     auto showLastDay = [this] {
-        fDayRemainLabelText->setText("宇宙人襲来");
-        fDayRemainText->setText("当日");
-        fDayRemainText->setPos(kLastDayRemainX, fDayRemainText->pos.y);
+        dayScreen.fDayRemainLabelText->setText("宇宙人襲来");
+        dayScreen.fDayRemainText->setText("当日");
+        dayScreen.fDayRemainText->setPos(kLastDayRemainX, dayScreen.fDayRemainText->pos.y);
     };
 
     enum class Next { Play, Failure, Ending };
@@ -90,51 +77,82 @@ Routine GameMgr::fadeDayAnime() {
     const bool lastNight = dayCount == Const::LAST_DAY && !isHiru;
     if (dayCount > Const::LAST_DAY || (lastNight && currentPlaceIndex != Const::LANDING_PLACE)) {
         // Travelled past the last day, or the last night began away from the landing town.
-        fDayOtherText->setText(dayCount > Const::LAST_DAY ? "宇宙人を発見することができなかった。。。"
-                                                          : "宇宙人が別の場所に現れたようだ。。。");
-        fade(fDayDayText, kWhite);
-        fade(fDayPlaceText, kWhite);
+        dayScreen.fDayOtherText->setText(dayCount > Const::LAST_DAY ? "宇宙人を発見することができなかった。。。"
+                                                                    : "宇宙人が別の場所に現れたようだ。。。");
+        fade(dayScreen.fDayDayText, kWhite);
+        fade(dayScreen.fDayPlaceText, kWhite);
         co_await wait(1.5);
         next = Next::Failure;
     } else {
         if (dayCount == Const::LAST_DAY) showLastDay();
-        fade(fDayDayText, kWhite);
-        fade(fDayPlaceText, kWhite);
-        fade(fDayRemainLabelText, kWhite);
+        fade(dayScreen.fDayDayText, kWhite);
+        fade(dayScreen.fDayPlaceText, kWhite);
+        fade(dayScreen.fDayRemainLabelText, kWhite);
         co_await wait(1);
         next = lastNight ? Next::Ending : Next::Play;
     }
 
     auto fadeAllOut = [&] {
-        fade(fDayDayText, kClearWhite);
-        fade(fDayRemainLabelText, kClearWhite);
-        fade(fDayPlaceText, kClearWhite);
-        fade(fDayOtherText, kClearWhite);
-        fade(fDayRemainText, kClearRed);
+        fade(dayScreen.fDayDayText, kClearWhite);
+        fade(dayScreen.fDayRemainLabelText, kClearWhite);
+        fade(dayScreen.fDayPlaceText, kClearWhite);
+        fade(dayScreen.fDayOtherText, kClearWhite);
+        fade(dayScreen.fDayRemainText, kClearRed);
     };
 
     switch (next) {
         case Next::Play:
-            fade(fDayRemainText, kRed);
+            fade(dayScreen.fDayRemainText, kRed);
             co_await wait(2);
-            rebuildTownView();
+            townView.rebuild(currentPlaceIndex, isHiru, run);
             fadeAllOut();
             co_await wait(1);
-            fDayObj->setShown(false);
-            fadeImg->setShown(false);
+            dayScreen.fDayObj->setShown(false);
+            dayScreen.fadeImg->setShown(false);
             break;
         case Next::Failure:
             // The screen stays black: only the return button leads on.
-            fade(fDayOtherText, kRed);
+            fade(dayScreen.fDayOtherText, kRed);
             co_await wait(1);
-            fDayTitleBtn->setShown(true);
+            dayScreen.fDayTitleBtn->setShown(true);
             break;
         case Next::Ending:
-            fade(fDayRemainText, kRed);
+            fade(dayScreen.fDayRemainText, kRed);
             co_await wait(2);
             fadeAllOut();
             co_await wait(2);
             ctx.app.requestLoad("EndingScene");
             break;
     }
+}
+
+// The confirmed move (or rest): the screen goes black, the clock moves on and the day change begins.
+Routine GameMgr::moveAnime() {
+    dayScreen.fadeImg->setColor({0, 0, 0, 0});
+    dayScreen.fadeImg->setShown(true);
+    seqOf(dayScreen.fadeImg)->append(Tweener::color(dayScreen.fadeImg, {0, 0, 0, 1}, 1.0f));
+    co_await wait(1);
+
+    // Travelling costs a whole day and keeps the half; resting costs half a day.
+    if (selPlaceIndex != currentPlaceIndex) {
+        ++dayCount;
+    } else if (isHiru) {
+        isHiru = false;
+    } else {
+        isHiru = true;
+        ++dayCount;
+    }
+
+    if (isPlace(selPlaceIndex)) {
+        placeIndexArray[selPlaceIndex] = 1;
+        const std::vector<int> known(placeIndexArray.begin(), placeIndexArray.end());
+        ctx.platform.store().setString(SaveKeys::DATA_PLACE_INDEX, Records::joinInts(known));
+        currentPlaceIndex = selPlaceIndex;
+    }
+    mapWin.setMapInfo();
+
+    mapWin.winMapObj->setShown(false);
+    confirm.winConfirmObj->setShown(false);
+    dayScreen.fDayObj->setShown(true);
+    scene.routines.start(fadeDayAnime());
 }

@@ -1,17 +1,17 @@
 // The hint window: three hints for every ending not reached yet, and for the liar while he is still
 // at large. A hint is unlocked by watching a video to its end, and stays unlocked for every later run.
+#include "scenes/game/hint_window.h"
+
 #include "data/const.h"
 #include "data/records.h"
 #include "data/save_keys.h"
 #include "scenes/game/game_mgr.h"
+#include "services/rewarded_video.h"
 
 namespace {
 
 constexpr int HINTS_PER_KEY = 3;
 constexpr float HINT_FADE_SECONDS = 1.5f;
-
-// A video can only be shown once it has loaded and the device is online.
-bool videoReady(const GameMgr& g) { return g.rewardedAd && g.rewardedAd->isLoaded() && g.ctx.platform.reachable(); }
 
 // The three states of one hint record; a record that is not three fields reads as all locked.
 std::vector<std::string> hintStates(SaveStore& store, const std::string& key) {
@@ -22,8 +22,44 @@ std::vector<std::string> hintStates(SaveStore& store, const std::string& key) {
 
 }  // namespace
 
-void GameMgr::buildHintList() {
-    SaveStore& store = ctx.platform.store();
+GameActions::Rows HintWindow::rows() {
+    return {
+        GameActions::on("HINT",
+                        [](GameMgr& g) {
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                            g.hintWin.hintItemIndex = 0;
+                            g.hintWin.setHintWindow();
+                            g.hintWin.winHintObj->setShown(true);
+                        }),
+        GameActions::on("HINT_LEFT", [](GameMgr& g) { g.hintWin.turn(-1); }),
+        GameActions::on("HINT_RIGHT", [](GameMgr& g) { g.hintWin.turn(1); }),
+        GameActions::on("HINT_CLOSE",
+                        [](GameMgr& g) {
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                            g.hintWin.winHintObj->setShown(false);
+                        }),
+        GameActions::onEach("HINT_OPEN", numberWords(HINTS_PER_KEY, 1),
+                            [](GameMgr& g, const std::string& n) {
+                                g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                                g.hintWin.openHintConfirm(n[0] - '1');
+                            }),
+    };
+}
+
+// A video can only be shown once it has loaded and the device is online.
+bool HintWindow::videoReady() const { return rewardedAd && rewardedAd->isLoaded() && g.ctx.platform.reachable(); }
+
+// One entry left (-1) or right (+1), round the list.
+void HintWindow::turn(int step) {
+    g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+    const int count = static_cast<int>(allHintList.size());
+    if (count == 0) return;
+    hintItemIndex = (hintItemIndex + step + count) % count;
+    setHintWindow();
+}
+
+void HintWindow::buildHintList() {
+    SaveStore& store = g.ctx.platform.store();
     std::vector<std::string> clearInfo =
         Records::splitFields(store.getString(SaveKeys::DATA_CLEAR_INFO, SaveKeys::DEF_CLEAR_INFO));
 
@@ -35,16 +71,16 @@ void GameMgr::buildHintList() {
         allHintList.push_back(std::move(entry));
     }
     // Checked before the liar joins: with every ending seen the button goes, liar or not.
-    if (allHintList.empty()) hintBtn->setShown(false);
+    if (allHintList.empty()) g.header.hintBtn->setShown(false);
 
-    if (lierKbn == 0) {
+    if (g.lierKbn == 0) {
         std::vector<std::string> entry{"LIER"};
         for (auto& s : hintStates(store, SaveKeys::DATA_HINT_LIER)) entry.push_back(std::move(s));
         allHintList.push_back(std::move(entry));
     }
 }
 
-void GameMgr::setHintWindow() {
+void HintWindow::setHintWindow() {
     if (hintItemIndex < 0 || static_cast<size_t>(hintItemIndex) >= allHintList.size()) return;
     const std::vector<std::string>& entry = allHintList[hintItemIndex];
     const std::string& key = entry[0];
@@ -62,21 +98,21 @@ void GameMgr::setHintWindow() {
     }
 }
 
-void GameMgr::openHintConfirm(int index) {
+void HintWindow::openHintConfirm(int index) {
     selHintIndex = index;
-    openConfirm("ヒント開放", "動画広告を視聴してヒントを開放しますか？", CONFIRM_KBN::HINT);
+    g.confirm.open("ヒント開放", "動画広告を視聴してヒントを開放しますか？", CONFIRM_KBN::HINT);
     // Without a video the OK button gives way to the waiting sign; the loaded event swaps them back.
-    bool ready = videoReady(*this);
-    winConfirmBtnObj->setShown(ready);
-    winConfirmMovieWaitObj->setShown(!ready);
+    bool ready = videoReady();
+    g.confirm.winConfirmBtnObj->setShown(ready);
+    g.confirm.winConfirmMovieWaitObj->setShown(!ready);
 }
 
-void GameMgr::hintConfirmOk() {
-    winConfirmObj->setShown(false);
-    if (videoReady(*this)) ctx.ads.show(rewardedAd);
+void HintWindow::hintConfirmOk() {
+    g.confirm.winConfirmObj->setShown(false);
+    if (videoReady()) g.ctx.ads.show(rewardedAd);
 }
 
-void GameMgr::openHintAnime() {
+void HintWindow::openHintAnime() {
     if (hintItemIndex < 0 || static_cast<size_t>(hintItemIndex) >= allHintList.size()) return;
     if (selHintIndex < 0 || selHintIndex >= HINTS_PER_KEY) return;
     std::vector<std::string>& entry = allHintList[hintItemIndex];
@@ -84,7 +120,7 @@ void GameMgr::openHintAnime() {
     entry[selHintIndex + 1] = "1";
 
     // The liar's entry has no item index; hintKey turns that into the liar's own record.
-    ctx.platform.store().setString(Records::hintKey(Const::retItemIndex(key)),
+    g.ctx.platform.store().setString(Records::hintKey(Const::retItemIndex(key)),
                                    entry[1] + "," + entry[2] + "," + entry[3]);
 
     Node* label = hintHintTexts[selHintIndex];
@@ -92,7 +128,25 @@ void GameMgr::openHintAnime() {
     hintLockImgs[selHintIndex]->setShown(false);
     label->setColor(CL_WHITE_A);
     label->setText(std::to_string(selHintIndex + 1) + "." + Const::retHintStr(key, selHintIndex));
-    soundMgr.playSE(SoundMgr::GAME_HINT);
-    scene.tweens.killTweensOf(label);
-    scene.tweens.color(label, {1, 1, 1, 1}, HINT_FADE_SECONDS);
+    g.soundMgr.playSE(SoundMgr::GAME_HINT);
+    g.scene.tweens.killTweensOf(label);
+    g.scene.tweens.color(label, {1, 1, 1, 1}, HINT_FADE_SECONDS);
+}
+
+// --- Rewarded videos ---------------------------------------------------------------------------
+
+void HintWindow::setupAds() {
+    AdService& ads = g.ctx.ads;
+    ads.initialize([] {});
+    ads.setAppMuted(true);
+    request = AdRequest{};
+    ::CreateAndLoadRewardedAd(g.ctx, g.ctx.settings.value("AD_ANDROID_REWARDED", ""), request, rewardedAd,
+                              g.confirm.winConfirmMovieWaitObj, g.confirm.winConfirmBtnObj, rewardFlg);
+}
+
+void HintWindow::update() {
+    if (rewardFlg) {
+        rewardFlg = false;
+        openHintAnime();
+    }
 }

@@ -12,7 +12,7 @@
 
 void GameMgr::lierPrompt() {
     soundMgr.playSE(SoundMgr::GAME_CLICK);
-    openConfirm("本当に？", Const::retHumanName(currentPlaceIndex, selHumanIndex) + "が嘘つきでよろしいですか？",
+    confirm.open("本当に？", Const::retHumanName(currentPlaceIndex, selHumanIndex) + "が嘘つきでよろしいですか？",
                 CONFIRM_KBN::LIER);
 }
 
@@ -29,30 +29,30 @@ void GameMgr::lierConfirmed() {
         messageStrArray[i] = parts.size() > 1 ? parts[1] : "";
     }
     messageIndex = -1;
-    winConfirmObj->shown = false;
-    vWinMessLierBtn->shown = false;
+    confirm.winConfirmObj->shown = false;
+    messageWin.vWinMessLierBtn->shown = false;
     messageNext(true);
 }
 
 // A heartbeat and a longer silence on each of the three pages before the verdict.
 void GameMgr::lierSuspense(const std::string& page) {
     soundMgr.playSE(SoundMgr::GAME_LIER_HEART);
-    vWinMessNameText->text = "【" + selHumanName + "】";
-    if (page == "LIER1") vWinMessMessageText->text = "・・・";
-    else if (page == "LIER2") vWinMessMessageText->text = "・・・・・・";
-    else vWinMessMessageText->text = "・・・・・・・・・";
+    messageWin.vWinMessNameText->text = "【" + selHumanName + "】";
+    if (page == "LIER1") messageWin.vWinMessMessageText->text = "・・・";
+    else if (page == "LIER2") messageWin.vWinMessMessageText->text = "・・・・・・";
+    else messageWin.vWinMessMessageText->text = "・・・・・・・・・";
 }
 
 // Unmasked for good: the stamp pops up over the closing conversation and the side goal is over in
 // every later run.
 void GameMgr::lierSuccess() {
-    lierFindImg->scale = {0.3f, 0.3f};
-    lierFindImg->shown = true;
-    seqOf(lierFindImg)
-        ->append(Tweener::scale(lierFindImg, {1, 1}, 0.5f, Ease::OutBack))
+    townView.lierFindImg->scale = {0.3f, 0.3f};
+    townView.lierFindImg->shown = true;
+    seqOf(townView.lierFindImg)
+        ->append(Tweener::scale(townView.lierFindImg, {1, 1}, 0.5f, Ease::OutBack))
         .appendInterval(2.0f)
-        .append(Tweener::scale(lierFindImg, {0, 0}, 0.5f, Ease::InBack))
-        .appendCallback([this] { lierFindImg->shown = false; });
+        .append(Tweener::scale(townView.lierFindImg, {0, 0}, 0.5f, Ease::InBack))
+        .appendCallback([this] { townView.lierFindImg->shown = false; });
     soundMgr.playSE(SoundMgr::GAME_LIER_LAST);
     ctx.platform.store().setInt(SaveKeys::DATA_LIER, 1);
     lierKbn = 1;

@@ -1,6 +1,7 @@
 // The detective's locked box: nine panes, each stepping through the palette on a tap. The colours
 // the towns' names and white shapes point to open it, and the conversation goes on.
 #include <charconv>
+#include "scenes/game/mirror_window.h"
 
 #include "scenes/game/game_mgr.h"
 
@@ -23,7 +24,19 @@ int paneIndex(const std::string& text) {
 
 }  // namespace
 
-void GameMgr::resetMirror() {
+MirrorWindow::MirrorWindow(GameMgr& mgr) : GamePart(mgr), mirrorCls(g.scene.colorList("mirrorCls")) {
+    if (mirrorCls.size() < 7 || mirrorCls.size() > 10)
+        throw SceneError(g.scene.file.string() + ": setting \"mirrorCls\" needs 7 to 10 colours");
+}
+
+GameActions::Rows MirrorWindow::rows() {
+    std::vector<std::string> words{"UP", "CLOSE"};
+    for (std::string& n : numberWords(PANE_COUNT)) words.push_back(std::move(n));
+    return {GameActions::onEach("mirror:", std::move(words),
+                                [](GameMgr& g, const std::string& word) { g.mirrorWin.pushMirrorBtn(word); })};
+}
+
+void MirrorWindow::resetMirror() {
     mirror1Obj->setShown(true);
     mirror2Obj->setShown(false);
     if (!mirrorCls.empty()) {
@@ -32,26 +45,26 @@ void GameMgr::resetMirror() {
     mirrorArray.fill(0);
 }
 
-void GameMgr::openMirror() {
+void MirrorWindow::openMirror() {
     // The panes keep whatever the player left them at during this visit.
-    soundMgr.playSE(SoundMgr::GAME_MESSAGE);
+    g.soundMgr.playSE(SoundMgr::GAME_MESSAGE);
     mirror1Obj->setShown(true);
     mirror2Obj->setShown(false);
     winMirrorObj->setShown(true);
 }
 
-void GameMgr::pushMirrorBtn(const std::string& btnName) {
+void MirrorWindow::pushMirrorBtn(const std::string& btnName) {
     if (btnName == "UP") {
-        soundMgr.playSE(SoundMgr::GAME_MESSAGE);
+        g.soundMgr.playSE(SoundMgr::GAME_MESSAGE);
         mirror1Obj->setShown(false);
         mirror2Obj->setShown(true);
         return;
     }
     if (btnName == "CLOSE") {
         // Giving up ends the talk; the box and its mirror wait for another visit.
-        soundMgr.playSE(SoundMgr::GAME_CLICK);
+        g.soundMgr.playSE(SoundMgr::GAME_CLICK);
         winMirrorObj->setShown(false);
-        scene.routines.start(conversationBack());
+        g.scene.routines.start(g.conversationBack());
         return;
     }
     int n = paneIndex(btnName);
@@ -63,16 +76,16 @@ void GameMgr::pushMirrorBtn(const std::string& btnName) {
     std::string code;
     for (int v : mirrorArray) code += std::to_string(v);
     if (code != MIRROR_ANSWER) {
-        soundMgr.playSE(SoundMgr::GAME_MIRROR_INPUT);
+        g.soundMgr.playSE(SoundMgr::GAME_MIRROR_INPUT);
         return;
     }
 
-    soundMgr.playSE(SoundMgr::GAME_MIRROR_CORRECT);
+    g.soundMgr.playSE(SoundMgr::GAME_MIRROR_CORRECT);
     mirrorBtns->setShown(false);
-    updateFlg("DATA_MIRROR", 1);
-    auto seq = scene.tweens.sequence();
+    g.updateFlg("DATA_MIRROR", 1);
+    auto seq = g.scene.tweens.sequence();
     seq->appendInterval(SOLVED_SECONDS).appendCallback([this] {
         winMirrorObj->setShown(false);
-        pushBtn("MESS_NEXT");
+        g.messageNext(true);
     });
 }

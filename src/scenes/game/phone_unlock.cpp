@@ -1,6 +1,7 @@
 // The lost phone's lock screen: four dials that each step 0..9. When all four show the code, the
 // locked phone in the player's hand becomes the unlocked one.
 #include <charconv>
+#include "scenes/game/unlock_window.h"
 
 #include "data/const.h"
 #include "scenes/game/game_mgr.h"
@@ -29,27 +30,34 @@ int dialIndex(const std::string& text) {
 
 }  // namespace
 
-void GameMgr::openUnlock() {
-    if (havingItemName() != "ITEM_PHONE_LOCK") return;
-    soundMgr.playSE(SoundMgr::GAME_CLICK);
+GameActions::Rows UnlockWindow::rows() {
+    std::vector<std::string> words{"DEFAULT", "CLOSE"};
+    for (std::string& n : numberWords(DIAL_COUNT)) words.push_back(std::move(n));
+    return {GameActions::onEach("unlock:", std::move(words),
+                                [](GameMgr& g, const std::string& word) { g.unlockWin.pushUnlockBtn(word); })};
+}
+
+void UnlockWindow::openUnlock() {
+    if (g.havingItemName() != "ITEM_PHONE_LOCK") return;
+    g.soundMgr.playSE(SoundMgr::GAME_CLICK);
     unlockArray = {0, 0, 0, 0};
     for (Node* img : winUnlockImgs) img->setPicture(numSps[0]);
     winUnlockDefaultImg->setShown(true);
     winUnlockInputObj->setShown(false);
     winUnlockObj->setShown(true);
-    winItemObj->setShown(false);
+    g.itemWin.winItemObj->setShown(false);
 }
 
-void GameMgr::pushUnlockBtn(const std::string& btnName) {
+void UnlockWindow::pushUnlockBtn(const std::string& btnName) {
     if (btnName == "DEFAULT") {
-        soundMgr.playSE(SoundMgr::GAME_CLICK);
+        g.soundMgr.playSE(SoundMgr::GAME_CLICK);
         winUnlockDefaultImg->setShown(false);
         winUnlockInputObj->setShown(true);
         return;
     }
     if (btnName == "CLOSE") {
         // Back to the town, not to the item window.
-        soundMgr.playSE(SoundMgr::GAME_CLICK);
+        g.soundMgr.playSE(SoundMgr::GAME_CLICK);
         winUnlockObj->setShown(false);
         return;
     }
@@ -62,29 +70,24 @@ void GameMgr::pushUnlockBtn(const std::string& btnName) {
     // Every dial is checked on every tap, so the dials may be set in any order.
     if (unlockArray[0] != UNLOCK_CODE_0 || unlockArray[1] != UNLOCK_CODE_1 || unlockArray[2] != UNLOCK_CODE_2 ||
         unlockArray[3] != UNLOCK_CODE_3) {
-        soundMgr.playSE(SoundMgr::GAME_PHONE_INPUT);
+        g.soundMgr.playSE(SoundMgr::GAME_PHONE_INPUT);
         return;
     }
 
-    soundMgr.playSE(SoundMgr::GAME_PHONE_CORRECT);
+    g.soundMgr.playSE(SoundMgr::GAME_PHONE_CORRECT);
     // Nothing can be tapped while the digits glow red.
     winUnlockBtnObj->setShown(false);
     winUnlockCloseBtn->setShown(false);
     for (Node* img : winUnlockImgs) img->setColor({1, 0, 0, 1});
 
-    auto seq = scene.tweens.sequence();
+    auto seq = g.scene.tweens.sequence();
     seq->appendInterval(SOLVED_SECONDS).appendCallback([this] {
-        updateValue("ITEM_PHONE_LOCK", UPDATE_DISCARD);
-        updateValue("ITEM_PHONE_UNLOCK", UPDATE_GET);
+        g.updateValue("ITEM_PHONE_LOCK", GameMgr::UPDATE_DISCARD);
+        g.updateValue("ITEM_PHONE_UNLOCK", GameMgr::UPDATE_GET);
 
-        const std::string& item = havingItemName();
-        std::vector<std::string> info = Const::retItemInfo(item);
-        winItemNameText->setText(info[0]);
-        winItemDescriptionText->setText(info[1]);
-        int index = Const::retItemIndex(item);
-        if (index >= 0 && static_cast<size_t>(index) < itemSprites.size()) winItemImg->setPicture(itemSprites[index]);
-        winItemBtn->setShown(false);
-        winItemObj->setShown(true);
+        // The unlocked phone is shown in the item window, where the player first met the lock.
+        g.itemWin.showItem(g.havingItemName());
+        g.itemWin.winItemObj->setShown(true);
         winUnlockObj->setShown(false);
     });
 }

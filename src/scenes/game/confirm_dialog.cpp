@@ -1,0 +1,17 @@
+#include "scenes/game/confirm_dialog.h"
+
+#include "scenes/game/game_mgr.h"
+
+GameActions::Rows ConfirmDialog::rows() {
+    return {GameActions::on("CONFIRM_OK", [](GameMgr& g) { g.confirmOk(); }),
+            GameActions::on("CONFIRM_CANCEL", [](GameMgr& g) { g.confirmCancel(); })};
+}
+
+void ConfirmDialog::open(const std::string& title, const std::string& body, CONFIRM_KBN kind) {
+    winConfirmTitleText->setText(title);
+    winConfirmBodyText->setText(body);
+    confKbn = kind;
+    winConfirmBtnObj->setShown(true);
+    winConfirmMovieWaitObj->setShown(false);
+    winConfirmObj->setShown(true);
+}

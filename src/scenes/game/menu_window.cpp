@@ -1,0 +1,58 @@
+#include "scenes/game/menu_window.h"
+
+#include "data/const.h"
+#include "scenes/game/game_mgr.h"
+
+GameActions::Rows MenuWindow::rows() {
+    return {
+        GameActions::on("MENU",
+                        [](GameMgr& g) {
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                            g.menu.winMenuObj->setShown(true);
+                        }),
+        GameActions::on("MENU_CLOSE",
+                        [](GameMgr& g) {
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                            g.menu.winMenuObj->setShown(false);
+                        }),
+        GameActions::on("MENU_SOUND",
+                        [](GameMgr& g) {
+                            g.soundMgr.setSoundKbn();
+                            g.menu.showSound();
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);  // silent when sound is off now
+                        }),
+        GameActions::on("MENU_TITLE",
+                        [](GameMgr& g) {
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                            g.confirm.open("タイトルに戻りますか？",
+                                           "アイテムは破棄され、また初日からになりますがよろしいですか？",
+                                           CONFIRM_KBN::TITLE);
+                        }),
+        GameActions::on("MENU_HOWTO", [](GameMgr& g) { g.rules.open(); }),
+    };
+}
+
+void MenuWindow::showSound() {
+    winMenuSoundImg->setPicture(g.soundMgr.getSoundKbn() != 0 ? soundOnSp : soundOffSp);
+}
+
+RulesWindow::RulesWindow(GameMgr& g) : GamePart(g), howtoMessageArray(Const::retHowtoMessage()) {}
+
+GameActions::Rows RulesWindow::rows() {
+    return {GameActions::on("HOWTO_NEXT", [](GameMgr& g) {
+        RulesWindow& r = g.rules;
+        g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+        ++r.howtoIndex;
+        if (r.howtoIndex < static_cast<int>(r.howtoMessageArray.size()))
+            r.howtoText->setText(r.howtoMessageArray[static_cast<size_t>(r.howtoIndex)]);
+        else
+            r.winHowtoObj->setShown(false);
+    })};
+}
+
+void RulesWindow::open() {
+    g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+    howtoIndex = 0;
+    howtoText->setText(howtoMessageArray.empty() ? "" : howtoMessageArray[0]);
+    winHowtoObj->setShown(true);
+}

@@ -1,0 +1,53 @@
+// The header, the town picture with its people, and the message window.
+#include "scenes/game/town_view.h"
+
+#include "data/const.h"
+#include "scenes/game/game_mgr.h"
+
+void HeaderBar::showHeldItem(const std::string& itemId, bool held) {
+    const int index = Const::retItemIndex(itemId);
+    if (held && index >= 0) itemIconImg->setPicture(g.itemSprites[static_cast<size_t>(index)]);
+    itemIconImg->setShown(held && index >= 0);
+}
+
+GameActions::Rows TownView::rows() {
+    return {GameActions::onEach("HUMAN", numberWords(Const::HUMAN_COUNT, 1),
+                                [](GameMgr& g, const std::string& n) { g.pushHuman(n[0] - '1'); })};
+}
+
+void TownView::rebuild(int t, bool isHiru, const RunState& run) {
+    for (size_t i = 0; i < vPlaceHumanObjs.size(); ++i) vPlaceHumanObjs[i]->setShown(static_cast<int>(i) == t);
+    vCurrentHumanImgs.clear();
+    for (int k = 0; k < Const::HUMAN_COUNT; ++k) {
+        const size_t at = static_cast<size_t>(Const::HUMAN_COUNT * t + k);
+        if (t >= 0 && at < vHumanImgs.size()) vCurrentHumanImgs.push_back(vHumanImgs[at]);
+    }
+    const bool inTown = t >= 0 && t < Const::PLACE_COUNT;
+
+    if (isHiru) {
+        if (inTown) vPlaceImg->setPicture(bgHiruSps[static_cast<size_t>(t)]);
+        charaColor = {0, 0, 0, 1};
+        charaColorA = CL_BLACK_A;
+        // The date figures belong to the night.
+        if (t == 8) {
+            vHumanDateBoyObj->setShown(false);
+        } else if (t == 5) {
+            vHumanDateGirlObj->setShown(false);
+        }
+    } else {
+        if (inTown) vPlaceImg->setPicture(bgYoruSps[static_cast<size_t>(t)]);
+        charaColor = {1, 1, 1, 1};
+        charaColorA = CL_WHITE_A;
+        // Once the suitor's crush has agreed to the date she is no longer out at night in town 5.
+        vHumanDateGirlObj->setShown(!(t == 5 && run.flg("DATA_DATE_GIRL") == 1));
+        if (t == 8) vHumanDateBoyObj->setShown(true);
+    }
+
+    for (Node* human : vCurrentHumanImgs) human->setColor(charaColor);
+}
+
+GameActions::Rows MessageWindow::rows() {
+    return {GameActions::on("MESS_NEXT", [](GameMgr& g) { g.messageNext(true); }),
+            GameActions::on("MESS_NEXT_NB", [](GameMgr& g) { g.messageNext(false); }),
+            GameActions::on("LIER", [](GameMgr& g) { g.lierPrompt(); })};
+}
