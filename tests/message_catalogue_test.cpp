@@ -229,7 +229,7 @@ TEST(MessageCatalogue, OnlyTheFourPairsShareATextAndNoLineIsBorrowed) {
 TEST(MessageCatalogue, PhoneCodeIsHintedButNeverSpelledOut) {
     const std::string friendTalk = MessageConst::retMessage("MESS_5_2_N");
     EXPECT_NE(friendTalk.find("月と日"), std::string::npos);
-    EXPECT_NE(friendTalk.find("四桁"), std::string::npos);
+    EXPECT_NE(friendTalk.find("4桁"), std::string::npos);
     for (const char* digits : {"1030", "１０３０", "10月30日", "30日"}) {
         for (const Entry& e : kCatalogue)
             EXPECT_EQ(MessageConst::retMessage(e.key).find(digits), std::string::npos) << e.key << " " << digits;
