@@ -100,6 +100,18 @@ DriverResult Driver::run(const std::string& raw) {
         app_.render();
         if (!app_.renderer() || !app_.renderer()->savePNG(rest))
             return {2, "line " + std::to_string(lineNo_) + ": could not write " + rest};
+    } else if (cmd == "frames") {
+        double n;
+        if (!parseNumber(rest, n) || n < 0 || n > 1e7 || n != std::floor(n)) return bad("frames needs a whole number of frames");
+        if (advanceFrames) {
+            advanceFrames(static_cast<int>(n));
+        } else {
+            // As the window face: a frame is drawn only when its picture may have changed.
+            for (int i = 0; i < static_cast<int>(n); ++i) {
+                app_.frame();
+                if (app_.needsRender()) app_.render();
+            }
+        }
     } else if (cmd == "events") {
         if (!rest.empty()) return bad("events takes no argument");
         for (const auto& e : app_.platform().events.take()) out_ << e.dump() << "\n";

@@ -1,11 +1,14 @@
 #include "engine/sdl/sdl_renderer.h"
 
+#include "engine/sdl/png_writer.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -300,10 +303,8 @@ void SdlRenderer::trimCaches() {
 
 bool SdlRenderer::savePNG(const std::filesystem::path& file) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, file.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0 &&
+           writeFastPng(file, pixels.data(), w, h, w * 4);
 }
