@@ -1,4 +1,4 @@
-// EndingMgr: scene start, the clear record, the button dispatcher, the result panel's links and the
+// EndingMgr: scene start, the clear record, the action table, the result panel's links and the
 // share routine. The talk and the animations live beside this file.
 #include "scenes/ending/ending_mgr.h"
 #include "services/share.h"
@@ -14,9 +14,6 @@
 
 namespace {
 
-const char* const kCommands[] = {"NEXT",       "NEXT_NB", "SKIP",      "END_TITLE",
-                                 "END_REVIEW", "END_APP", "END_OTHER", "END_TWEET"};
-
 const Color kOpaqueBlack{0, 0, 0, 1};
 
 
@@ -29,52 +26,33 @@ int parseField(const std::string& field) {
 
 }  // namespace
 
-bool EndingMgr::acceptsAction(const std::string& action) {
-    for (const char* c : kCommands)
-        if (action == c) return true;
-    return false;
+const EndingMgr::Actions& EndingMgr::actions() {
+    static const Actions table{{
+        Actions::on("NEXT", [](EndingMgr& e) { e.messageNext(true); }),
+        Actions::on("NEXT_NB", [](EndingMgr& e) { e.messageNext(false); }),
+        Actions::on("SKIP", [](EndingMgr& e) { e.skipMessage(); }),
+        Actions::on("END_TITLE", [](EndingMgr& e) { e.backToTitle(); }),
+        Actions::on("END_REVIEW", [](EndingMgr& e) { e.openLink("URL_REVIEW"); }),
+        Actions::on("END_APP", [](EndingMgr& e) { e.openLink("URL_OTHER_APP"); }),
+        Actions::on("END_OTHER", [](EndingMgr& e) { e.openLink("URL_MAKER_PAGE"); }),
+        Actions::on("END_TWEET", [](EndingMgr& e) { e.scene.routines.start(e.Share()); }),
+    }};
+    return table;
 }
 
+bool EndingMgr::acceptsAction(const std::string& action) { return actions().accepts(action); }
+
 EndingMgr::EndingMgr(SceneContext& c)
-    : ctx(c), scene(c.scene), soundMgr(c.audio, c.platform.store(), "ENDING", c.scene.audio.clips) {
+    : BoundNodes(c.scene), ctx(c), scene(c.scene), soundMgr(c.audio, c.platform.store(), "ENDING", c.scene.audio.clips) {
     // The sound manager wakes with its scene, before the controller's start.
     soundMgr.wakeUp();
-    bindNodes();
+    loadPictures();
 }
 
 EndingMgr::~EndingMgr() = default;
 
-void EndingMgr::bindNodes() {
-    Scene& s = scene;
-    auto n = [&](const char* name) { return &s.node(name); };
-    grayMainObj = n("grayMainObj");
-    grayImg = n("grayImg");
-    grayPhotoImg = n("grayPhotoImg");
-    grayAttackImg = n("grayAttackImg");
-    lightImg = n("lightImg");
-    serifMainObj = n("serifMainObj");
-    serifBgImg = n("serifBgImg");
-    serifNameText = n("serifNameText");
-    serifMessageText = n("serifMessageText");
-    serifSkipBtnObj = n("serifSkipBtnObj");
-    serifNextBtnObj = n("serifNextBtnObj");
-    itemFrameImg = n("itemFrameImg");
-    itemImg = n("itemImg");
-    lastObj = n("lastObj");
-    lItemFrameImg = n("lItemFrameImg");
-    lItemImg = n("lItemImg");
-    lClearTitleText = n("lClearTitleText");
-    lClearText = n("lClearText");
-    lClearRemainText = n("lClearRemainText");
-    lTweetBtn = n("lTweetBtn");
-    lBtnObj = n("lBtnObj");
-    fadeImg = n("fadeImg");
-    rtFadeImg = n("rtFadeImg");
-    rtLeftBarImg = n("rtLeftBarImg");
-    rtRightBarImg = n("rtRightBarImg");
-    rtUpBarImg = n("rtUpBarImg");
-    rtDownBarImg = n("rtDownBarImg");
-
+void EndingMgr::loadPictures() {
+    const Scene& s = scene;
     // Pictures named in the settings are checked here, as the loader checks those of the nodes.
     const std::filesystem::path images = ctx.app.assetsDir() / "images";
     auto checked = [&](const char* key, const std::string& picture) {
@@ -189,30 +167,13 @@ void EndingMgr::openLink(const char* settingKey) {
     soundMgr.playSE(SoundMgr::END_CLICK);
 }
 
-void EndingMgr::pushBtn(const std::string& btnName) {
-    const std::string& b = btnName;
-    if (b == "NEXT") {
-        messageNext(true);
-    } else if (b == "NEXT_NB") {
-        messageNext(false);
-    } else if (b == "SKIP") {
-        skipMessage();
-    } else if (b == "END_TITLE") {
-        soundMgr.playSE(SoundMgr::END_CLICK);
-        fadeImg->shown = true;
-        // Stored before the fade, so the title opened next knows it was entered from a run.
-        ctx.platform.store().setInt(SaveKeys::GETAD, 1);
-        scene.tweens.killTweensOf(fadeImg);
-        scene.tweens.color(fadeImg, kOpaqueBlack, 1.0f)->onComplete([this] { ctx.app.requestLoad("TitleScene"); });
-    } else if (b == "END_REVIEW") {
-        openLink("URL_REVIEW");
-    } else if (b == "END_APP") {
-        openLink("URL_OTHER_APP");
-    } else if (b == "END_OTHER") {
-        openLink("URL_MAKER_PAGE");
-    } else if (b == "END_TWEET") {
-        scene.routines.start(Share());
-    }
+void EndingMgr::backToTitle() {
+    soundMgr.playSE(SoundMgr::END_CLICK);
+    fadeImg->setShown(true);
+    // Stored before the fade, so the title opened next knows it was entered from a run.
+    ctx.platform.store().setInt(SaveKeys::GETAD, 1);
+    scene.tweens.killTweensOf(fadeImg);
+    scene.tweens.color(fadeImg, kOpaqueBlack, 1.0f)->onComplete([this] { ctx.app.requestLoad("TitleScene"); });
 }
 
 Routine EndingMgr::Share() {

@@ -25,18 +25,21 @@ bool isOne(const std::vector<std::string>& fields, size_t i) {
 
 }  // namespace
 
+TitleRowMgr::TitleRowMgr(TitleMgr& m, int index)
+    : BoundNodes(m.scene, "rowMgrArray[" + std::to_string(index) + "]."), mgr(m) {}
+
 void TitleRowMgr::setInfo(int kbn, const std::string& itemName) {
     std::vector<std::string> info = Const::retItemInfo(itemName);
     int index = Const::retItemIndex(itemName);
     titleNameText->text = info[2];
     // Holding nothing is no secret: that row always shows its "item".
     if ((kbn != 0 || itemName == "ITEM_NONE") && index >= 0) {
-        itemImg->picture = mgr->itemSps[static_cast<size_t>(index)];
+        itemImg->picture = mgr.itemSps[static_cast<size_t>(index)];
         itemText->text = kItemLabel + info[0];
         clearObj->shown = kbn == 1;
         rowBtnObj->shown = false;
     } else {
-        itemImg->picture = mgr->hatenaSp;
+        itemImg->picture = mgr.hatenaSp;
         itemText->text = kHiddenItem;
         clearObj->shown = false;
         rowBtnObj->shown = true;

@@ -1,4 +1,4 @@
-// TitleMgr: scene start, the per-frame update, the button dispatcher, the rules window, the links and
+// TitleMgr: scene start, the per-frame update, the action table, the rules window, the links and
 // the share, the one-time copy of the share picture and the rewarded-video set-up. The gallery lives
 // in gallery.cpp.
 #include "scenes/title/title_mgr.h"
@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <set>
 
 #include "data/const.h"
 #include "data/records.h"
@@ -16,21 +15,6 @@
 #include "services/screen_layout.h"
 
 namespace {
-
-const std::set<std::string>& commands() {
-    static const std::set<std::string> c{"INIT",         "START",   "ENDING",  "HOWTO",       "APP_REVIEW",
-                                         "HOWTO_NEXT",   "ENDING_CLOSE", "HINT_YES", "HINT_NO", "test",
-                                         "PRIVACY",      "INIT_ASK", "INIT_CANCEL"};
-    return c;
-}
-
-// "row:N" with N a gallery row.
-int rowOf(const std::string& action) {
-    if (action.size() != 5 || action.rfind("row:", 0) != 0) return -1;
-    char d = action[4];
-    if (d < '0' || d >= '0' + TitleMgr::ROW_COUNT) return -1;
-    return d - '0';
-}
 
 const Color kOpaqueBlack{0, 0, 0, 1};
 const Color kClearBlack{0, 0, 0, 0};
@@ -42,66 +26,64 @@ std::string setting(const nlohmann::json& settings, const char* key) {
 
 }  // namespace
 
-bool TitleMgr::acceptsAction(const std::string& a) { return commands().count(a) != 0 || rowOf(a) >= 0; }
+const TitleMgr::Actions& TitleMgr::actions() {
+    auto click = [](TitleMgr& t) { t.soundMgr.playSE(SoundMgr::TITLE_CLICK); };
+    static const Actions table{{
+        Actions::on("START", [](TitleMgr& t) { t.startRun(); }),
+        Actions::on("ENDING", [](TitleMgr& t) { t.showGallery(true); }),
+        Actions::on("ENDING_CLOSE", [](TitleMgr& t) { t.showGallery(false); }),
+        Actions::onEach("row:", numberWords(ROW_COUNT),
+                        [](TitleMgr& t, const std::string& n) { t.pushRowBtn(n[0] - '0'); }),
+        Actions::on("HINT_YES", [](TitleMgr& t) { t.askVideo(); }),
+        Actions::on("HINT_NO",
+                    [click](TitleMgr& t) {
+                        click(t);
+                        t.eHintWindowObj->setShown(false);
+                    }),
+        Actions::on("HOWTO", [](TitleMgr& t) { t.openRules(); }),
+        Actions::on("HOWTO_NEXT", [](TitleMgr& t) { t.nextRule(); }),
+        Actions::on("APP_REVIEW",
+                    [click](TitleMgr& t) {
+                        t.ctx.platform.openURL(setting(t.ctx.settings, "URL_REVIEW"));
+                        click(t);
+                    }),
+        Actions::on("PRIVACY", [](TitleMgr& t) { t.ctx.platform.openURL(setting(t.ctx.settings, "URL_PRIVACY")); }),
+        Actions::on("test", [](TitleMgr& t) { t.scene.routines.start(t.Share()); }),
+        Actions::on("INIT_ASK",
+                    [click](TitleMgr& t) {
+                        click(t);
+                        t.winInitObj->setShown(true);
+                    }),
+        Actions::on("INIT_CANCEL",
+                    [click](TitleMgr& t) {
+                        click(t);
+                        t.winInitObj->setShown(false);
+                    }),
+        Actions::on("INIT",
+                    [](TitleMgr& t) {
+                        t.ctx.platform.store().removeAll();
+                        t.ctx.app.requestLoad("TitleScene");
+                    }),
+    }};
+    return table;
+}
+
+bool TitleMgr::acceptsAction(const std::string& action) { return actions().accepts(action); }
 
 TitleMgr::TitleMgr(SceneContext& c)
-    : ctx(c), scene(c.scene), soundMgr(c.audio, c.platform.store(), "TITLE", c.scene.audio.clips) {
+    : BoundNodes(c.scene), ctx(c), scene(c.scene), soundMgr(c.audio, c.platform.store(), "TITLE", c.scene.audio.clips) {
     // The sound manager wakes with its scene, before the controller's start.
     soundMgr.wakeUp();
-    bindNodes();
+    rowMgrArray.reserve(ROW_COUNT);
+    for (int i = 0; i < ROW_COUNT; ++i) {
+        TitleRowMgr& r = rowMgrArray.emplace_back(*this, i);
+        if (r.rowBtnObj->action != "row:" + std::to_string(i))
+            throw SceneError(scene.file.string() + ": node rowMgrArray[" + std::to_string(i) +
+                             "].rowBtnObj must send \"row:" + std::to_string(i) + "\"");
+    }
 }
 
 TitleMgr::~TitleMgr() = default;
-
-void TitleMgr::bindNodes() {
-    Scene& s = scene;
-    auto n = [&](const std::string& name) { return &s.node(name); };
-    mainObj = n("mainObj");
-    mainBgImg = n("mainBgImg");
-    titleLogoObj = n("titleLogoObj");
-    clearCountText = n("clearCountText");
-    footerObj = n("footerObj");
-    winHowtoObj = n("winHowtoObj");
-    howtoText = n("howtoText");
-    endingObj = n("endingObj");
-    endingHeaderObj = n("endingHeaderObj");
-    endingScrollObj = n("endingScrollObj");
-    rtEndingScroll = n("rtEndingScroll");
-    eHintWindowObj = n("eHintWindowObj");
-    eHintBtnObj = n("eHintBtnObj");
-    eHintWaitObj = n("eHintWaitObj");
-    eWantedImg = n("eWantedImg");
-    eWantedTitleText = n("eWantedTitleText");
-    eWantedNameText = n("eWantedNameText");
-    fadeImg = n("fadeImg");
-    adImg = n("adImg");
-    rtFadeImg = n("rtFadeImg");
-    rtHowtoBackImg = n("rtHowtoBackImg");
-    rtLeftBarImg = n("rtLeftBarImg");
-    rtRightBarImg = n("rtRightBarImg");
-    rtUpBarImg = n("rtUpBarImg");
-    rtDownBarImg = n("rtDownBarImg");
-    winInitObj = n("winInitObj");
-    for (int i = 0; i < ROW_COUNT; ++i) {
-        TitleRowMgr& r = rowMgrArray[static_cast<size_t>(i)];
-        std::string base = "rowMgrArray[" + std::to_string(i) + "]";
-        r.mgr = this;
-        r.itemImg = n(base + ".itemImg");
-        r.titleNameText = n(base + ".titleNameText");
-        r.itemText = n(base + ".itemText");
-        r.clearObj = n(base + ".clearObj");
-        r.rowBtnObj = n(base + ".rowBtnObj");
-        if (r.rowBtnObj->action != "row:" + std::to_string(i))
-            throw SceneError(s.file.string() + ": node " + base + ".rowBtnObj must send \"row:" + std::to_string(i) +
-                             "\"");
-    }
-    itemSps = s.list("itemSps");
-    if (itemSps.size() != static_cast<size_t>(ROW_COUNT))
-        throw SceneError(s.file.string() + ": setting \"itemSps\" needs 9 pictures");
-    lierFSp = s.text("lierFSp");
-    lierNFSp = s.text("lierNFSp");
-    hatenaSp = s.text("hatenaSp");
-}
 
 void TitleMgr::setDisplay() { canvasSize = setDisplayTitle(scene, ctx.safeAreaPx); }
 
@@ -136,66 +118,45 @@ void TitleMgr::update() {
     }
 }
 
-void TitleMgr::pushAction(const std::string& action) {
-    if (int row = rowOf(action); row >= 0) pushRowBtn(row);
-    else pushBtn(action);
+void TitleMgr::pushAction(const std::string& action) { actions().run(*this, action); }
+
+void TitleMgr::startRun() {
+    SaveStore& store = ctx.platform.store();
+    soundMgr.playSE(SoundMgr::TITLE_START);
+    // A new run: only the run records go; endings, hints, known towns and settings stay.
+    store.remove(SaveKeys::DATA_FLG);
+    store.remove(SaveKeys::DATA_ITEM);
+    store.remove(SaveKeys::DATA_HAVING_ITEM);
+    fadeImg->setShown(true);
+    scene.tweens.killTweensOf(fadeImg);
+    scene.tweens.color(fadeImg, kOpaqueBlack, 2.0f)->onComplete([this] { ctx.app.requestLoad("GameScene"); });
 }
 
-void TitleMgr::pushBtn(const std::string& btnName) {
-    const std::string& b = btnName;
-    SaveStore& store = ctx.platform.store();
-    if (b == "INIT") {
-        store.removeAll();
-        ctx.app.requestLoad("TitleScene");
-    } else if (b == "START") {
-        soundMgr.playSE(SoundMgr::TITLE_START);
-        // A new run: only the run records go; endings, hints, known towns and settings stay.
-        store.remove(SaveKeys::DATA_FLG);
-        store.remove(SaveKeys::DATA_ITEM);
-        store.remove(SaveKeys::DATA_HAVING_ITEM);
-        fadeImg->shown = true;
-        scene.tweens.killTweensOf(fadeImg);
-        scene.tweens.color(fadeImg, kOpaqueBlack, 2.0f)->onComplete([this] { ctx.app.requestLoad("GameScene"); });
-    } else if (b == "ENDING") {
-        soundMgr.playSE(SoundMgr::TITLE_CLICK);
-        mainObj->shown = false;
-        endingObj->shown = true;
-    } else if (b == "HOWTO") {
-        soundMgr.playSE(SoundMgr::TITLE_CLICK);
-        howtoIndex = 0;
-        howtoText->text = howtoMessageArray.empty() ? "" : howtoMessageArray[0];
-        winHowtoObj->shown = true;
-    } else if (b == "APP_REVIEW") {
-        ctx.platform.openURL(setting(ctx.settings, "URL_REVIEW"));
-        soundMgr.playSE(SoundMgr::TITLE_CLICK);
-    } else if (b == "HOWTO_NEXT") {
-        soundMgr.playSE(SoundMgr::TITLE_CLICK);
-        ++howtoIndex;
-        if (howtoIndex >= static_cast<int>(howtoMessageArray.size()))
-            winHowtoObj->shown = false;
-        else
-            howtoText->text = howtoMessageArray[static_cast<size_t>(howtoIndex)];
-    } else if (b == "ENDING_CLOSE") {
-        soundMgr.playSE(SoundMgr::TITLE_CLICK);
-        mainObj->shown = true;
-        endingObj->shown = false;
-    } else if (b == "HINT_YES") {
-        eHintWindowObj->shown = false;
-        if (rewardedAd && rewardedAd->isLoaded() && ctx.platform.reachable()) ctx.ads.show(rewardedAd);
-    } else if (b == "HINT_NO") {
-        soundMgr.playSE(SoundMgr::TITLE_CLICK);
-        eHintWindowObj->shown = false;
-    } else if (b == "test") {
-        scene.routines.start(Share());
-    } else if (b == "PRIVACY") {
-        ctx.platform.openURL(setting(ctx.settings, "URL_PRIVACY"));
-    } else if (b == "INIT_ASK") {
-        soundMgr.playSE(SoundMgr::TITLE_CLICK);
-        winInitObj->shown = true;
-    } else if (b == "INIT_CANCEL") {
-        soundMgr.playSE(SoundMgr::TITLE_CLICK);
-        winInitObj->shown = false;
-    }
+void TitleMgr::showGallery(bool shown) {
+    soundMgr.playSE(SoundMgr::TITLE_CLICK);
+    mainObj->setShown(!shown);
+    endingObj->setShown(shown);
+}
+
+void TitleMgr::askVideo() {
+    eHintWindowObj->setShown(false);
+    if (rewardedAd && rewardedAd->isLoaded() && ctx.platform.reachable()) ctx.ads.show(rewardedAd);
+}
+
+void TitleMgr::openRules() {
+    soundMgr.playSE(SoundMgr::TITLE_CLICK);
+    howtoIndex = 0;
+    howtoText->setText(howtoMessageArray.empty() ? "" : howtoMessageArray[0]);
+    winHowtoObj->setShown(true);
+}
+
+void TitleMgr::nextRule() {
+    soundMgr.playSE(SoundMgr::TITLE_CLICK);
+    ++howtoIndex;
+    if (howtoIndex >= static_cast<int>(howtoMessageArray.size()))
+        winHowtoObj->setShown(false);
+    else
+        howtoText->setText(howtoMessageArray[static_cast<size_t>(howtoIndex)]);
 }
 
 Routine TitleMgr::Share() {

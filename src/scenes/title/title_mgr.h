@@ -1,17 +1,18 @@
 // The title scene's controller: the first screen of the game and the one every run returns to.
-//   title_mgr.cpp   scene start, per-frame update, the dispatcher, rules window, links and share,
+//   title_mgr.cpp   scene start, per-frame update, the action table, rules window, links and share,
 //                   the one-time copy of the share picture, rewarded-video set-up
 //   gallery.cpp     the endings gallery (TitleRowMgr), the liar's wanted poster, the reveal by video
-// Scene file: assets/scenes/title.json. Every node field is bound by name when the scene starts; a
-// missing one stops the load with an error naming the file and the node.
+// Scene file: assets/scenes/title.json. Every node field is bound by its own name as the controller is
+// built; a missing one stops the load with an error naming the file and the node.
 #pragma once
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/action_table.h"
 #include "engine/ads.h"
 #include "engine/app.h"
+#include "engine/bound_nodes.h"
 #include "engine/controller.h"
 #include "services/sound_mgr.h"
 
@@ -19,60 +20,74 @@ class TitleMgr;
 
 // One row of the endings gallery. Nodes: "rowMgrArray[i]" (panel) with ".itemImg", ".titleNameText",
 // ".itemText", ".clearObj" and ".rowBtnObj" (button, action "row:i").
-class TitleRowMgr {
+class TitleRowMgr : public BoundNodes {
 public:
-    TitleMgr* mgr = nullptr;
-    Node* itemImg = nullptr;
-    Node* titleNameText = nullptr;
-    Node* itemText = nullptr;
-    Node* clearObj = nullptr;
-    Node* rowBtnObj = nullptr;
+    TitleRowMgr(TitleMgr& mgr, int index);
+
+    TitleMgr& mgr;
+    BOUND_NODE(itemImg);
+    BOUND_NODE(titleNameText);
+    BOUND_NODE(itemText);
+    BOUND_NODE(clearObj);
+    BOUND_NODE(rowBtnObj);
 
     // kbn: 0 hidden, 1 reached, 2 revealed (its first hint is unlocked).
     void setInfo(int kbn, const std::string& itemName);
 };
 
-class TitleMgr final : public SceneController {
+class TitleMgr final : public SceneController, public BoundNodes {
 public:
     static constexpr int ROW_COUNT = 9;
+    using Actions = ActionTable<TitleMgr>;
 
     explicit TitleMgr(SceneContext& ctx);
     ~TitleMgr() override;
-    // The tap actions the scene file may use: the dispatcher's commands and "row:N".
+    // The tap actions the scene file may use: the rows of the scene's action table.
     static bool acceptsAction(const std::string& action);
+    static const Actions& actions();
 
     void start() override;
     void update() override;
     void pushAction(const std::string& action) override;
-
-    void pushBtn(const std::string& btnName);
+    // Runs a tap action as if its button was tapped (an unknown one does nothing).
+    void pushBtn(const std::string& btnName) { pushAction(btnName); }
     void pushRowBtn(int index);
 
-    SceneContext ctx;  // a copy: the one the app builds lives only while the scene loads
+    SceneContext& ctx;
     Scene& scene;
     SoundMgr soundMgr;
-    Node* mainObj = nullptr;
-    Node *mainBgImg = nullptr, *titleLogoObj = nullptr;
-    Node* clearCountText = nullptr;
-    Node* footerObj = nullptr;
-    Node* winHowtoObj = nullptr;
-    Node* howtoText = nullptr;
-    Node* endingObj = nullptr;
-    Node *endingHeaderObj = nullptr, *endingScrollObj = nullptr, *rtEndingScroll = nullptr;
-    Node* eHintWindowObj = nullptr;
-    Node* eHintBtnObj = nullptr;
-    Node* eHintWaitObj = nullptr;
-    Node *eWantedImg = nullptr, *eWantedTitleText = nullptr, *eWantedNameText = nullptr;
-    Node* fadeImg = nullptr;
-    Node* adImg = nullptr;
-    std::vector<std::string> itemSps;  // 9, by item index
-    std::string lierFSp, lierNFSp;
-    std::string hatenaSp;
-    std::array<TitleRowMgr, ROW_COUNT> rowMgrArray;
-    Node *rtFadeImg = nullptr, *rtHowtoBackImg = nullptr, *rtLeftBarImg = nullptr, *rtRightBarImg = nullptr,
-         *rtUpBarImg = nullptr, *rtDownBarImg = nullptr;
+    BOUND_NODE(mainObj);
+    BOUND_NODE(mainBgImg);
+    BOUND_NODE(titleLogoObj);
+    BOUND_NODE(clearCountText);
+    BOUND_NODE(footerObj);
+    BOUND_NODE(winHowtoObj);
+    BOUND_NODE(howtoText);
+    BOUND_NODE(endingObj);
+    BOUND_NODE(endingHeaderObj);
+    BOUND_NODE(endingScrollObj);
+    BOUND_NODE(rtEndingScroll);
+    BOUND_NODE(eHintWindowObj);
+    BOUND_NODE(eHintBtnObj);
+    BOUND_NODE(eHintWaitObj);
+    BOUND_NODE(eWantedImg);
+    BOUND_NODE(eWantedTitleText);
+    BOUND_NODE(eWantedNameText);
+    BOUND_NODE(fadeImg);
+    BOUND_NODE(adImg);
+    BOUND_NODE(rtFadeImg);
+    BOUND_NODE(rtHowtoBackImg);
+    BOUND_NODE(rtLeftBarImg);
+    BOUND_NODE(rtRightBarImg);
+    BOUND_NODE(rtUpBarImg);
+    BOUND_NODE(rtDownBarImg);
     // The reset asks first: one stray tap must not wipe every ending.
-    Node* winInitObj = nullptr;
+    BOUND_NODE(winInitObj);
+    BOUND_PICTURES(itemSps, ROW_COUNT);  // by item index
+    BOUND_TEXT(lierFSp);
+    BOUND_TEXT(lierNFSp);
+    BOUND_TEXT(hatenaSp);
+    std::vector<TitleRowMgr> rowMgrArray;
     std::vector<std::string> howtoMessageArray;
     int howtoIndex = 0;
     int selHintIndex = 0;
@@ -83,11 +98,15 @@ public:
 
 private:
     // title_mgr.cpp
-    void bindNodes();
     void setDisplay();
     void setupAds();
     void setAd();
     void CreateAndLoadRewardedAd();
+    void startRun();
+    void openRules();
+    void nextRule();
+    void showGallery(bool shown);
+    void askVideo();
     Routine LoadPng();
     Routine Share();
     // gallery.cpp
