@@ -103,3 +103,18 @@ TEST(LierMessage, TextPagesFitTheBoxAndArePure) {
         }
     }
 }
+
+TEST(LierMessage, EachPersonTakesTheQuestionInTheirOwnWords) {
+    std::set<std::string> reactions;
+    for (int t = 0; t < Const::PLACE_COUNT; ++t)
+        for (int h = 0; h < Const::HUMAN_COUNT; ++h) reactions.insert(pagesOf(t, h)[1].text);
+    EXPECT_EQ(reactions.size(), static_cast<size_t>(Const::PLACE_COUNT * Const::HUMAN_COUNT));
+
+    // An index with no townsperson keeps the shape of an ordinary accusation.
+    for (auto [t, h] : {std::pair{9, 0}, std::pair{0, 3}, std::pair{-1, 0}}) {
+        auto pages = pagesOf(t, h);
+        ASSERT_EQ(pages.size(), 9u) << t << "," << h;
+        EXPECT_EQ(speakers(pages), "101000010");
+        EXPECT_FALSE(pages[1].text.empty());
+    }
+}
