@@ -18,6 +18,7 @@
 
 #include "data/const.h"
 #include "data/message_const.h"
+#include "data/records.h"
 #include "engine/text_layout.h"
 
 namespace {
@@ -27,14 +28,8 @@ struct Text {
     std::string text;
 };
 
-std::vector<std::string> split(const std::string& text, const std::string& sep) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    for (size_t at; (at = text.find(sep, from)) != std::string::npos; from = at + sep.size())
-        out.push_back(text.substr(from, at - from));
-    out.push_back(text.substr(from));
-    return out;
-}
+// Texts are cut the way the game cuts them.
+using Records::split;
 
 bool isCommandPage(const std::string& page) {
     static const std::set<std::string> words{"FADE",  "MIRROR", "DISP_GIRL",    "LIER1",      "LIER2",
