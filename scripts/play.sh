@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target hoshifuru sounds assets_link
+cmake --build build -j"$(nproc)" --target hoshifuru
 exec ./build/hoshifuru "$@"

@@ -10,7 +10,7 @@ namespace {
 
 const char* kUsage =
     "usage: hoshifuru [--data-dir DIR] [--size WxH] [--scene NAME] [--headless] [--script FILE|-]\n"
-    "                 [--offline] [--check-root]\n";
+    "                 [--offline] [--check-root] [--version]\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     size_t x = s.find('x');
@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
         else if (a == "--headless") opt.headless = true;
         else if (a == "--offline") opt.offline = true;
         else if (a == "--check-root") checkRoot = true;
-        else if (a == "--help" || a == "-h") {
+        else if (a == "--version") {
+            std::cout << "hoshifuru " HOSHI_VERSION "\n";
+            return 0;
+        } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
         } else {

@@ -33,6 +33,8 @@ check "bad script line" 2 "$rc"
 case "$err" in *"line 1"*) ;; *) echo "FAIL bad line message: $err"; fail=$((fail + 1)) ;; esac
 
 "$bin" --headless --no-such-option 2>/dev/null; check "bad argument" 2 "$?"
+out=$("$bin" --version); check "version" 0 "$?"
+[[ "$out" =~ ^hoshifuru\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL version output: $out"; fail=$((fail + 1)); }
 
 # The title's scene file is named when it is missing.
 mkdir -p "$work/empty_assets"

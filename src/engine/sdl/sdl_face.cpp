@@ -11,6 +11,7 @@
 
 #include "engine/app.h"
 #include "engine/driver.h"
+#include "engine/game_data.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sqlite_save_store.h"
@@ -148,7 +149,13 @@ private:
 }  // namespace
 
 int runGame(const RunOptions& options) {
-    std::filesystem::path base = programDir();
+    auto candidates = gameDataCandidates(programDir(), HOSHI_DATA_DIR_FROM_PROGRAM, HOSHI_DATA_DIR);
+    std::optional<std::filesystem::path> found = findGameData(candidates);
+    if (!found) {
+        std::cerr << "hoshifuru: " << missingGameDataMessage(candidates) << "\n";
+        return 2;
+    }
+    std::filesystem::path base = *found;
     std::filesystem::path assets = base / "assets";
     std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     std::error_code ec;

@@ -15,5 +15,5 @@ struct RunOptions {
 
 // Returns the process exit status.
 int runGame(const RunOptions& options);
-// Where the program's assets are: beside the executable.
+// The folder of the running program.
 std::filesystem::path programDir();
