@@ -1,4 +1,6 @@
-// The red clues, read on their own, must leave exactly one town: the one the alien lands in.
+// The two clue chains of the game, read from the texts themselves. The red clues, read on their
+// own, must leave exactly one town: the one the alien lands in. The phone's code is what the
+// searching friend, the rules child and the child's date line give together.
 //
 // Each clue is pinned to its exact red words and to the reading a careful player takes from them.
 // When a clue is reworded, this table has to be read again, which is the point: a clue that reads
@@ -11,6 +13,10 @@
 
 #include "data/const.h"
 #include "data/message_const.h"
+#include "data/run_state.h"
+#include "engine/save_store.h"
+#include "game_harness.h"
+#include "scenes/game/conversation_select.h"
 
 namespace {
 
@@ -103,4 +109,42 @@ TEST(LandingClues, TheSevenOtherTownsFindItWithoutVisitingIt) {
     for (const Clue& c : kClues)
         if (speakerTown(c.key) != Const::LANDING_PLACE) elsewhere.push_back(c);
     EXPECT_EQ(townsFitting(elsewhere), std::set<int>{Const::LANDING_PLACE});
+}
+
+TEST(PhoneCodeClues, TheFriendTheChildAndTheDateLineOpenThePhone) {
+    // The friend: the code is the month and the day the alien comes, as four digits.
+    const std::string friendTalk = MessageConst::retMessage("MESS_5_2_N");
+    ASSERT_NE(friendTalk.find("「宇宙人がやって来る日」の、月と日。それを4桁の数字にした"), std::string::npos);
+
+    // The child: it comes on the night of day N.
+    const std::string rules = MessageConst::retMessage("MESS_7_1_N");
+    const size_t at = rules.find("日目の夜");
+    ASSERT_NE(at, std::string::npos);
+    const int day = rules[at - 1] - '0';
+    ASSERT_TRUE(day >= 1 && day <= 7);
+
+    // The child's date line on that day gives the month and the day.
+    MemorySaveStore store;
+    RunState run{store};
+    ConversationContext ctx;
+    ctx.currentPlaceIndex = Const::START_PLACE;
+    ctx.selHumanIndex = 1;
+    ctx.dayCount = day - 1;
+    const std::string dateLine = retConversation(ctx, run);
+    const size_t month = dateLine.find("月"), date = dateLine.find("日の");
+    ASSERT_NE(date, std::string::npos);
+    const std::string code = dateLine.substr(month - 2, 2) + dateLine.substr(date - 2, 2);
+
+    // Those four digits open the lock screen.
+    GameHarness h;
+    h.store().setString("DATA_ITEM", "3,0,1,0,0,0,0,0,0");
+    h.store().setString("DATA_HAVING_ITEM", "ITEM_PHONE_LOCK");
+    h.start();
+    h.press("ITEM");
+    h.press("ITEM_DETAIL");
+    h.press("unlock:DEFAULT");
+    for (int dial = 0; dial < 4; ++dial)
+        for (int tap = 0; tap < code[static_cast<size_t>(dial)] - '0'; ++tap) h.press("unlock:" + std::to_string(dial));
+    h.wait(1.1);
+    EXPECT_EQ(h.game().havingItemName(), "ITEM_PHONE_UNLOCK") << "code " << code;
 }
