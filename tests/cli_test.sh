@@ -66,7 +66,9 @@ case "$out" in *'"type":"screenshot"'*) ;; *) echo "FAIL no screenshot event: $o
 run "wait 4.2
 node hDayText
 press MENU
+wait 0.3
 press MENU_TITLE
+wait 0.3
 press CONFIRM_OK
 wait 1.1
 scene" --scene GameScene

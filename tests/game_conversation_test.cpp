@@ -381,3 +381,42 @@ TEST_F(GameConversation, TheGirlfriendAppearsBesideTheBoyfriend) {
 }
 
 }  // namespace
+
+// A player tapping through the talk as fast as they can read (or faster) on any part of the text
+// box: the offer or the hand-over comes up and waits for an answer; the fast taps never give it.
+TEST_F(GameConversation, FastTapsThroughATalkNeverAnswerItsOfferOrHandOver) {
+    struct Case {
+        const char* what;
+        int town, person;
+        RunSetup setup;
+        const char* dialog;
+        const char* heldAfter;
+    };
+    const std::vector<Case> cases{
+        {"the bouquet offered over the letter", 4, 0,
+         {{{"DATA_PROPOSE", 1}, {"DATA_DISP_GIRL", 1}, {"DATA_PROPOSE_FAIL", 1}}, {{"ITEM_NONE", 3}, {"ITEM_LETTER", 1}},
+          "ITEM_LETTER"},
+         "winItemGetObj", "ITEM_LETTER"},
+        {"the phone asked for", 1, 2,
+         {{}, {{"ITEM_NONE", 3}, {"ITEM_PHONE_LOCK", 3}, {"ITEM_PHONE_UNLOCK", 1}}, "ITEM_PHONE_UNLOCK"},
+         "winConfirmObj", "ITEM_PHONE_UNLOCK"},
+    };
+    for (const Case& c : cases) {
+        for (float fx : {-0.4f, 0.0f, 0.25f, 0.45f}) {
+            for (double gap : {0.1, 0.15}) {
+                SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(fx) + ", taps " + std::to_string(gap) + " s apart");
+                h.store().removeAll();
+                begin(c.setup);
+                placeIn(c.town);
+                talk(c.person);
+                const Node& box = h.node("vWinMessNextBtn");
+                for (int tap = 0; tap < 30; ++tap) {
+                    h.tapInside(box, fx, 0.0f);
+                    h.wait(gap);
+                }
+                EXPECT_TRUE(h.node(c.dialog).shown) << "the question is still waiting";
+                EXPECT_EQ(storedHeld(), c.heldAfter);
+            }
+        }
+    }
+}

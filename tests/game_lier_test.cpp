@@ -8,6 +8,7 @@
 #include "data/message_const.h"
 #include "data/records.h"
 #include "data/save_keys.h"
+#include "engine/hit_test.h"
 #include "game_harness.h"
 
 namespace {
@@ -195,3 +196,47 @@ TEST_F(GameLier, AWrongAccusation) {
 }
 
 }  // namespace
+
+// A double tap on 「うそつき？」 opens the prompt and nothing more: the accusation is asked, not made.
+TEST_F(GameLier, ADoubleTapOnTheAccuseButtonNeverAccuses) {
+    begin();
+    placeIn(1);
+    for (Vec2 at : {Vec2{-0.3f, -0.45f}, Vec2{0.3f, -0.45f}, Vec2{0.0f, 0.0f}, Vec2{0.3f, 0.45f}}) {
+        for (double gap : {0.0, 0.1, 0.15}) {
+            SCOPED_TRACE(std::to_string(at.x) + " " + std::to_string(at.y) + ", " + std::to_string(gap) + " s");
+            talk(2);
+            const std::vector<std::string> pages = g->messageStrArray;
+            const Node& lier = h.node("vWinMessLierBtn");
+            h.tapInside(lier, at.x, at.y);
+            h.wait(gap);
+            h.tapInside(lier, at.x, at.y);
+            EXPECT_TRUE(h.node("winConfirmObj").shown) << "the prompt waits for an answer";
+            EXPECT_EQ(g->messageStrArray, pages) << "no questioning started";
+            EXPECT_EQ(h.store().getInt(SaveKeys::DATA_LIER, 0), 0);
+            h.press("CONFIRM_CANCEL");
+            tapToEnd();
+            h.wait(1.1);
+        }
+    }
+}
+
+// Nor does a double tap on the menu's title button leave the run.
+TEST_F(GameLier, ADoubleTapOnTheMenuTitleButtonNeverLeavesTheRun) {
+    begin();
+    for (double gap : {0.0, 0.1, 0.15}) {
+        for (float fx : {-0.3f, 0.3f}) {
+        SCOPED_TRACE(std::to_string(gap) + " s at " + std::to_string(fx));
+        h.press("MENU");
+        h.wait(0.4);
+        const Node& title = *buttonsWithAction({h.app.scene()->root.get()}, "MENU_TITLE").front();
+        h.tapInside(title, fx);
+        h.wait(gap);
+        h.tapInside(title, fx);
+        ASSERT_TRUE(h.node("winConfirmObj").shown);
+        h.wait(1.2);
+        EXPECT_EQ(h.app.sceneName(), "GameScene");
+        h.press("CONFIRM_CANCEL");
+        h.press("MENU_CLOSE");
+        }
+    }
+}

@@ -251,6 +251,7 @@ TEST_F(MirrorPuzzle, SolvingSetsTheFlagAtOnceAndTheTalkGoesOnAfterOneAndAHalfSec
     EXPECT_EQ(g->run.flg("DATA_MIRROR"), 1);
     EXPECT_EQ(storedFlag(h, kMirrorFlag), 1);
     EXPECT_FALSE(h.canPress("mirror:0"));
+    EXPECT_FALSE(h.canPress("mirror:CLOSE")) << "solved is solved: the talk goes on to the hand-over";
 
     std::vector<std::string> pages = detectivePages();
     size_t next = static_cast<size_t>(std::find(pages.begin(), pages.end(), "MIRROR") - pages.begin()) + 1;

@@ -31,12 +31,26 @@ struct SceneHarness {
     }
     MemorySaveStore& store() { return static_cast<MemorySaveStore&>(platform.store()); }
     void wait(double s) { run("wait " + std::to_string(s)); }
-    // Presses a button by its action; fails the test when no reachable button has it.
+    // Presses a button by its action, as a player does: not faster than a window that has just opened
+    // takes taps. Fails the test when no reachable button has it.
     void press(const std::string& action) {
+        while (app.tapsGuarded()) app.frame();
         DriverResult r = driver.run("press " + action);
         EXPECT_EQ(r.exitCode, 0) << r.message;
     }
     bool canPress(const std::string& action) { return driver.run("press " + action).exitCode == 0; }
+    // Presses at once, however recently a window opened (fast and double taps).
+    void pressNow(const std::string& action) {
+        DriverResult r = driver.run("press " + action);
+        EXPECT_EQ(r.exitCode, 0) << r.message;
+    }
+    // A real tap at a point of a node: (fx, fy) from -0.5 to 0.5 across its width and height, y up.
+    void tapInside(const Node& n, float fx = 0, float fy = 0) {
+        WorldXform w = worldXform(n);
+        Vec2 h = w.halfExtent();
+        Vec2 px = app.fit().toPixels({w.centre.x + 2 * fx * h.x, w.centre.y + 2 * fy * h.y});
+        run("tap " + std::to_string(px.x) + " " + std::to_string(px.y));
+    }
     void run(const std::string& line) {
         DriverResult r = driver.run(line);
         ASSERT_EQ(r.exitCode, 0) << r.message;

@@ -94,6 +94,8 @@ void App::loadScene(const std::string& name) {
     if (type.make) controller_ = type.make(*context_);
     else controller_ = std::make_unique<LoggingController>(platform_);
     controller_->start();
+    tapGuard_.setSeconds(scene_->settings.value("tapGuardSeconds", 0.0));
+    tapGuard_.reset(tapRoots());
 }
 
 
@@ -114,6 +116,7 @@ void App::frame() {
         else ++it;
     }
     applyPendingLoad();
+    tapGuard_.track(tapRoots(), now());
 }
 
 void App::applyPendingLoad() {
@@ -123,25 +126,31 @@ void App::applyPendingLoad() {
     loadScene(name);
 }
 
+std::vector<const Node*> App::tapRoots() const {
+    std::vector<const Node*> roots{overlay_.get()};
+    if (scene_) roots.push_back(scene_->root.get());
+    return roots;
+}
+
 void App::dispatch(const Node& button) {
+    if (tapGuard_.guarded(now())) return;
     if (button.action == "AD_CLOSE") {
         ads_.closeVideo();
-        return;
+    } else {
+        if (controller_) controller_->pushAction(button.action);
+        applyPendingLoad();
     }
-    if (controller_) controller_->pushAction(button.action);
-    applyPendingLoad();
+    // What the tap opened is guarded from a second tap in the same frame.
+    tapGuard_.track(tapRoots(), now());
 }
 
 void App::tapCanvas(Vec2 p) {
-    std::vector<const Node*> roots{overlay_.get()};
-    if (scene_) roots.push_back(scene_->root.get());
-    const Node* hit = hitTest(roots, p);
+    const Node* hit = hitTest(tapRoots(), p);
     if (hit && hit->isButton()) dispatch(*hit);
 }
 
 bool App::press(const std::string& action) {
-    std::vector<const Node*> roots{overlay_.get()};
-    if (scene_) roots.push_back(scene_->root.get());
+    std::vector<const Node*> roots = tapRoots();
     for (const Node* b : buttonsWithAction(roots, action)) {
         Vec2 c = worldXform(*b).centre;
         if (!reachableAt(*b, c)) continue;

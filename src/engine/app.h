@@ -19,6 +19,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/screen_fit.h"
+#include "engine/tap_guard.h"
 
 class App;
 
@@ -59,6 +60,8 @@ public:
     void tapPixel(float x, float y) { tapCanvas(fit_.toCanvas(x, y)); }
     // Taps the centre of the topmost reachable button with this action; false if there is none.
     bool press(const std::string& action);
+    // Whether a tap now would be swallowed because a window, dialog or offer has only just appeared.
+    bool tapsGuarded() const { return tapGuard_.guarded(now()); }
     // A key pressed for one frame (SDL key names, lower case).
     void key(const std::string& name);
     // The window face: the key counts as down during the next frame.
@@ -93,6 +96,7 @@ public:
 
 private:
     void dispatch(const Node& button);
+    std::vector<const Node*> tapRoots() const;  // the overlay first, then the scene
     void applyPendingLoad();
     uint64_t visualHash() const;
     void takeDeveloperScreenshot();
@@ -115,6 +119,7 @@ private:
     std::map<std::string, int> keysDown_;
     int64_t frame_ = 0;
     Renderer* renderer_ = nullptr;
+    TapGuard tapGuard_;
     uint64_t lastRenderHash_ = 0;
     bool renderedOnce_ = false;
 };

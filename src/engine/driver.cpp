@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <iostream>
 #include <sstream>
 
 #include "engine/app.h"
@@ -63,6 +64,9 @@ DriverResult Driver::run(const std::string& raw) {
             for (int i = 0; i < frames; ++i) app_.frame();
     } else if (cmd == "press") {
         if (rest.empty()) return bad("press needs an action");
+        // Not an error (a player's tap is swallowed the same way), but a script author wants to know.
+        if (app_.tapsGuarded())
+            std::cerr << "line " << lineNo_ << ": press " << rest << " lands within the tap guard of a window that just opened\n";
         if (!app_.press(rest))
             return {3, "line " + std::to_string(lineNo_) + ": no reachable button with the action \"" + rest + "\""};
     } else if (cmd == "tap") {

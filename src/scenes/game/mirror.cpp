@@ -50,6 +50,7 @@ void MirrorWindow::openMirror() {
     g.soundMgr.playSE(SoundMgr::GAME_MESSAGE);
     mirror1Obj->setShown(true);
     mirror2Obj->setShown(false);
+    winMirrorCloseBtn->setShown(true);
     winMirrorObj->setShown(true);
 }
 
@@ -82,6 +83,8 @@ void MirrorWindow::pushMirrorBtn(const std::string& btnName) {
 
     g.soundMgr.playSE(SoundMgr::GAME_MIRROR_CORRECT);
     mirrorBtns->setShown(false);
+    // Solved is solved: the box stays open until the talk goes on to the hand-over.
+    winMirrorCloseBtn->setShown(false);
     g.updateFlg("DATA_MIRROR", 1);
     auto seq = g.scene.tweens.sequence();
     seq->appendInterval(SOLVED_SECONDS).appendCallback([this] {

@@ -19,6 +19,7 @@ struct MirrorWindow : GamePart {
     BOUND_NODE(mirror2Obj);
     BOUND_NODES(mirrorImgs, 9);
     BOUND_NODE(mirrorBtns);
+    BOUND_NODE(winMirrorCloseBtn);
     const std::vector<Color> mirrorCls;  // the palette, 7 to 10 colours
     std::array<int, 9> mirrorArray{};
 };
