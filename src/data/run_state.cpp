@@ -30,6 +30,7 @@ void RunState::updateFlg(const std::string& key, int value) {
 }
 
 bool RunState::updateValue(const std::string& key, int value) {
+    SaveBatch batch(store_);  // the held item and the item states change together
     itemDic[key] = value;
     if (value == UPDATE_USE || value == UPDATE_DISCARD) {
         havingItemName = "ITEM_NONE";

@@ -110,6 +110,7 @@ void App::frame() {
     if (scene_) scene_->routines.step(frame_, t);
     if (scene_) scene_->tweens.advance(t);
     ads_.update(t);
+    tendStore();
     if (notice_->shown && t >= noticeUntil_) notice_->shown = false;
     for (auto it = keysDown_.begin(); it != keysDown_.end();) {
         if (--it->second <= 0) it = keysDown_.erase(it);
@@ -192,10 +193,19 @@ void App::render() {
     renderedOnce_ = true;
 }
 
-void App::showNotice(const std::string& text) {
+void App::showNotice(const std::string& text, double seconds) {
     notice_->children.front()->text = text;
     notice_->shown = true;
-    noticeUntil_ = now() + 2.0;
+    noticeUntil_ = now() + seconds;
+}
+
+void App::tendStore() {
+    SaveStore& store = platform_.store();
+    // What a lock or a full disk kept from the file is tried again about once a second.
+    if (frame_ % 60 == 0) store.retry();
+    if (std::string notice = store.takeNotice(); !notice.empty()) {
+        showNotice(notice, 5.0);
+    }
 }
 
 namespace {

@@ -89,7 +89,7 @@ public:
     bool needsRender();
     double idleSeconds() const;
     // A short notice over everything (the desktop share sheet's "copied" message).
-    void showNotice(const std::string& text);
+    void showNotice(const std::string& text, double seconds = 2.0);
 
     // The developer screenshot folder, from the settings (relative to the data folder).
     std::filesystem::path screenshotDir() const;
@@ -100,6 +100,8 @@ private:
     void applyPendingLoad();
     uint64_t visualHash() const;
     void takeDeveloperScreenshot();
+    // Retries the save store's unsaved values and shows its notice for the player.
+    void tendStore();
 
     std::filesystem::path assetsDir_;
     Platform& platform_;

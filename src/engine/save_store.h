@@ -15,6 +15,28 @@ public:
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual void remove(const std::string& key) = 0;
     virtual void removeAll() = 0;
+
+    // Writes between the two calls reach the file as one commit (use SaveBatch). Nested batches join
+    // the outermost one.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+    // Tries again to write what a passing fault (a lock, a full disk) kept from the file.
+    virtual void retry() {}
+    // A sentence for the player, given once, when progress stops reaching the file; empty otherwise.
+    virtual std::string takeNotice() { return {}; }
+};
+
+// The writes of one player action, committed together when the scope ends: a kill leaves the state
+// before or after the action, never half of it.
+class SaveBatch {
+public:
+    explicit SaveBatch(SaveStore& store) : store_(store) { store_.beginBatch(); }
+    ~SaveBatch() { store_.endBatch(); }
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+private:
+    SaveStore& store_;
 };
 
 // A store held in memory only: unit tests and tools.

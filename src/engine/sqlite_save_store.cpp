@@ -1,19 +1,90 @@
+// Index: opening and telling damage from faults · moving a damaged file aside · reads · writes and retries.
 #include "engine/sqlite_save_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
+// At launch a lock held by another program is waited for a moment; during play a write never waits
+// longer than this, so a frame is never held up.
+constexpr int kOpenWaitMs = 200;
+constexpr int kWriteWaitMs = 4;
+
+bool isDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+SqliteSaveStore::Fault classify(int rc, int sysErrno) {
+    // SQLite reports a full disk met while setting up its shared memory as an I/O error.
+    if (sysErrno == ENOSPC || sysErrno == EDQUOT) return SqliteSaveStore::Fault::Full;
+    if (sysErrno == EROFS || sysErrno == EACCES || sysErrno == EPERM) return SqliteSaveStore::Fault::ReadOnly;
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return SqliteSaveStore::Fault::Busy;
+        case SQLITE_FULL: return SqliteSaveStore::Fault::Full;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH: return SqliteSaveStore::Fault::ReadOnly;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return SqliteSaveStore::Fault::Damaged;
+        default: return SqliteSaveStore::Fault::Io;
+    }
+}
+
+const char* reasonText(SqliteSaveStore::Fault f) {
+    switch (f) {
+        case SqliteSaveStore::Fault::Busy: return "another program holds a lock on it";
+        case SqliteSaveStore::Fault::Full: return "the disk is full";
+        case SqliteSaveStore::Fault::ReadOnly: return "it may not be written";
+        case SqliteSaveStore::Fault::Damaged: return "it is damaged";
+        default: return "an input/output error";
+    }
+}
+
+// What the player reads, once.
+std::string noticeText(SqliteSaveStore::Fault f) {
+    const char* why = "セーブデータを読み書きできません";
+    switch (f) {
+        case SqliteSaveStore::Fault::Busy: why = "ほかのアプリがセーブデータを使っています"; break;
+        case SqliteSaveStore::Fault::Full: why = "保存先の空き容量がありません"; break;
+        case SqliteSaveStore::Fault::ReadOnly: why = "セーブデータに書き込めません"; break;
+        case SqliteSaveStore::Fault::Damaged: why = "セーブデータが壊れています"; break;
+        default: break;
+    }
+    return std::string(why) + "\n進行状況を保存できません";
+}
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
 struct Stmt {
-    sqlite3_stmt* s;
+    sqlite3_stmt* s = nullptr;
+    int rc;
+    Stmt(sqlite3* db, const char* sql) : rc(sqlite3_prepare_v2(db, sql, -1, &s, nullptr)) {}
     ~Stmt() { sqlite3_finalize(s); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
 };
 
 void bindText(sqlite3_stmt* s, int i, const std::string& v) {
     sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+}
+
+std::string columnText(sqlite3_stmt* s, int i) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, i))) : std::string();
 }
 
 std::string timestamp() {
@@ -25,120 +96,316 @@ std::string timestamp() {
     return buf;
 }
 
-}  // namespace
+// Renames only when `to` does not exist yet, atomically, so a copy never replaces another.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without RENAME_NOREPLACE: a hard link fails just as atomically on a taken name.
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    unlink(from.c_str());
+    return true;
+}
 
-SqliteSaveStore::SqliteSaveStore(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (open(file)) return;
-    close();
-    if (std::filesystem::exists(file)) {
-        std::filesystem::path aside = file;
-        aside += ".damaged-" + timestamp();
-        std::filesystem::rename(file, aside, ec);
-        if (!ec) {
-            movedAside_ = aside;
-            std::cerr << "hoshifuru: the save store " << file << " was not readable; moved it to " << aside
-                      << " and started a new one\n";
-            // Its journal files belong to the damaged copy, not to the new store.
-            for (const char* suffix : {"-wal", "-shm"}) {
-                std::filesystem::path side = file;
-                side += suffix;
-                std::filesystem::path sideAside = aside;
-                sideAside += suffix;
-                if (std::filesystem::exists(side)) std::filesystem::rename(side, sideAside, ec);
-            }
+// A path as an SQLite URI (file:...): every byte outside the plain set is percent-encoded.
+std::string fileUri(const std::filesystem::path& p) {
+    std::string out = "file:";
+    for (unsigned char c : p.string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
         }
     }
-    if (open(file)) return;
-    close();
-    std::cerr << "hoshifuru: could not open the save store " << file << "; progress is kept for this run only\n";
+    return out;
 }
 
-SqliteSaveStore::~SqliteSaveStore() { close(); }
+}  // namespace
 
-bool SqliteSaveStore::open(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(db_, 2000);
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    // A readable header is not enough: the table itself must answer.
-    Stmt probe{prepare("SELECT count(*) FROM prefs")};
-    return probe.s && sqlite3_step(probe.s) == SQLITE_ROW;
+SqliteSaveStore::SqliteSaveStore(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    Opened r = openAndRead();
+    if (r == Opened::Damaged) {
+        std::string why = damageWhy_;
+        if (moveAside()) {
+            std::cerr << "hoshifuru: the save store " << file_ << " was damaged (" << why << "); moved it to "
+                      << movedAside_ << " and started a new one\n";
+            notice_ = "セーブデータが壊れていたので別名で残し、\n新しいデータで始めました";
+            r = openAndRead();
+        } else {
+            fault_ = Fault::Damaged;
+            faultTold_ = true;
+            std::cerr << "hoshifuru: the save store " << file_ << " is damaged (" << why
+                      << ") and could not be moved aside: " << std::strerror(errno)
+                      << "; progress is kept in memory for this launch only\n";
+            notice_ = noticeText(Fault::Damaged);
+            return;
+        }
+    }
+    if (r != Opened::Ok) {
+        closeDb();
+        writable_ = false;
+        fault_ = r == Opened::Damaged ? Fault::Damaged : classify(openRc_, openErrno_);
+        faultTold_ = true;
+        std::cerr << "hoshifuru: the save store " << file_ << " cannot be read (" << reasonText(fault_) << ": "
+                  << sqlite3_errstr(openRc_) << "); the file is kept as it is, and this launch starts from "
+                  << "the defaults and saves nothing\n";
+        notice_ = noticeText(fault_);
+    }
 }
 
-void SqliteSaveStore::close() {
+SqliteSaveStore::~SqliteSaveStore() {
+    batchDepth_ = 0;
+    flush();
+    closeDb();
+}
+
+// ---- Opening ----
+
+SqliteSaveStore::Opened SqliteSaveStore::openAndRead() {
+    Opened r = openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, file_.string(), true);
+    if (r == Opened::Ok && setupRc_ != SQLITE_OK) noteFault(setupRc_, setupErrno_);
+    if (r != Opened::Unreadable || !std::filesystem::exists(file_)) return r;
+    // A lock is waited out by nobody: reading around it could see a half-written file.
+    if (classify(openRc_, openErrno_) == Fault::Busy) return r;
+    // A file or folder that may not be written (or a disk too full for SQLite's shared memory) is
+    // still read, never moved; this launch then writes nothing.
+    int first = openRc_, firstErrno = openErrno_;
+    r = openWith(SQLITE_OPEN_READONLY, file_.string(), false);
+    if (r != Opened::Ok) r = openWith(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fileUri(file_) + "?immutable=1", false);
+    openRc_ = first;
+    openErrno_ = firstErrno;
+    if (r != Opened::Ok) return Opened::Unreadable;
+    noteFault(first, firstErrno);
+    return r;
+}
+
+SqliteSaveStore::Opened SqliteSaveStore::openWith(int flags, const std::string& name, bool judgeDamage) {
+    closeDb();
+    values_.clear();
+    writable_ = false;
+    tableReady_ = false;
+    setupRc_ = SQLITE_OK;
+    damageWhy_.clear();
+    auto fail = [&](int rc) {
+        openRc_ = rc;
+        openErrno_ = db_ ? sqlite3_system_errno(db_) : 0;
+        if (damageWhy_.empty()) damageWhy_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        closeDb();
+        values_.clear();
+        return isDamage(rc) && judgeDamage ? Opened::Damaged : Opened::Unreadable;
+    };
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
+    bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    // Judge and read before writing anything: a damaged file is moved aside exactly as it was found.
+    bool exists = false;
+    if ((rc = checkShape(exists)) != SQLITE_OK) return fail(rc);
+    bool healthy = true;
+    if ((rc = quickCheck(healthy)) != SQLITE_OK) return fail(rc);
+    if (!healthy) return fail(SQLITE_CORRUPT);
+    if (exists && (rc = readAll()) != SQLITE_OK) return fail(rc);
+    tableReady_ = exists;
+    if ((rc = exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    int writeRc = SQLITE_OK;
+    if (!readOnly) {
+        writeRc = exec(db_, "PRAGMA journal_mode=WAL");
+        if (isDamage(writeRc)) return fail(writeRc);
+    }
+    if (!readOnly && writeRc == SQLITE_OK && !exists) {
+        writeRc = exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+        if (isDamage(writeRc)) return fail(writeRc);
+        tableReady_ = writeRc == SQLITE_OK;
+    }
+    // The values are read: from here on the file may be written, or retried until it can be.
+    writable_ = !readOnly;
+    setupRc_ = readOnly ? SQLITE_READONLY : writeRc;
+    setupErrno_ = readOnly ? 0 : sqlite3_system_errno(db_);
+    return Opened::Ok;
+}
+
+int SqliteSaveStore::checkShape(bool& exists) {
+    exists = false;
+    Stmt st(db_, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
+    if (st.rc != SQLITE_OK) return st.rc;
+    std::vector<std::pair<std::string, int>> columns;
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) columns.emplace_back(columnText(st.s, 0), sqlite3_column_int(st.s, 1));
+    if (rc != SQLITE_DONE) return rc;
+    if (columns.empty()) return SQLITE_OK;
+    exists = true;
+    if (columns != std::vector<std::pair<std::string, int>>{{"key", 1}, {"value", 0}}) {
+        damageWhy_ = "the prefs table has another shape";
+        return SQLITE_CORRUPT;
+    }
+    return SQLITE_OK;
+}
+
+int SqliteSaveStore::quickCheck(bool& healthy) {
+    Stmt st(db_, "PRAGMA quick_check");
+    if (st.rc != SQLITE_OK) return st.rc;
+    std::vector<std::string> rows;
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) rows.push_back(columnText(st.s, 0));
+    if (rc != SQLITE_DONE) return rc;
+    healthy = rows == std::vector<std::string>{"ok"};
+    if (!healthy) {
+        std::string first = rows.size() > 1 ? rows[1] : rows.empty() ? "no answer" : rows.front();
+        damageWhy_ = "quick_check: " + first.substr(0, first.find('\n'));
+    }
+    return SQLITE_OK;
+}
+
+int SqliteSaveStore::readAll() {
+    Stmt st(db_, "SELECT key, value FROM prefs");
+    if (st.rc != SQLITE_OK) return st.rc;
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        std::string key = columnText(st.s, 0);
+        switch (sqlite3_column_type(st.s, 1)) {
+            case SQLITE_INTEGER: {
+                sqlite3_int64 v = sqlite3_column_int64(st.s, 1);
+                // Out of range reads as the default, like any value of the wrong type.
+                if (v >= INT32_MIN && v <= INT32_MAX) values_[key] = static_cast<int32_t>(v);
+                break;
+            }
+            case SQLITE_TEXT: values_[key] = columnText(st.s, 1); break;
+            default: break;
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void SqliteSaveStore::closeDb() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
-sqlite3_stmt* SqliteSaveStore::prepare(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    if (db_ && sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
-        report("prepare");
-        return nullptr;
+bool SqliteSaveStore::moveAside() {
+    closeDb();
+    std::string stamp = timestamp();
+    for (int n = 1; n < 1000; ++n) {
+        std::filesystem::path aside = file_;
+        aside += ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        if (!renameNoReplace(file_, aside)) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        movedAside_ = aside;
+        // Its journal files belong to the damaged copy: replayed into the fresh store they would
+        // bring the damage back.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            std::filesystem::path side = file_, sideAside = aside;
+            side += suffix;
+            sideAside += suffix;
+            if (std::filesystem::exists(side) && !renameNoReplace(side, sideAside))
+                std::cerr << "hoshifuru: could not move " << side << " aside: " << std::strerror(errno) << "\n";
+        }
+        return true;
     }
-    return s;
+    errno = EEXIST;
+    return false;
 }
 
-void SqliteSaveStore::report(const char* what) {
-    std::cerr << "hoshifuru: save store " << what << " failed: " << (db_ ? sqlite3_errmsg(db_) : "no database")
-              << "\n";
-}
+// ---- Reads: always from memory ----
 
 int32_t SqliteSaveStore::getInt(const std::string& key, int32_t def) {
-    if (!db_) return fallback_.getInt(key, def);
-    Stmt st{prepare("SELECT value FROM prefs WHERE key = ?1")};
-    if (!st.s) return def;
-    bindText(st.s, 1, key);
-    if (sqlite3_step(st.s) != SQLITE_ROW || sqlite3_column_type(st.s, 0) != SQLITE_INTEGER) return def;
-    sqlite3_int64 v = sqlite3_column_int64(st.s, 0);
-    if (v < INT32_MIN || v > INT32_MAX) return def;
-    return static_cast<int32_t>(v);
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const auto* v = std::get_if<int32_t>(&it->second);
+    return v ? *v : def;
 }
 
 std::string SqliteSaveStore::getString(const std::string& key, const std::string& def) {
-    if (!db_) return fallback_.getString(key, def);
-    Stmt st{prepare("SELECT value FROM prefs WHERE key = ?1")};
-    if (!st.s) return def;
-    bindText(st.s, 1, key);
-    if (sqlite3_step(st.s) != SQLITE_ROW || sqlite3_column_type(st.s, 0) != SQLITE_TEXT) return def;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(st.s, 0)));
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : def;
 }
 
-void SqliteSaveStore::setInt(const std::string& key, int32_t value) {
-    if (!db_) return fallback_.setInt(key, value);
-    Stmt st{prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)")};
-    if (!st.s) return;
-    bindText(st.s, 1, key);
-    sqlite3_bind_int64(st.s, 2, value);
-    if (sqlite3_step(st.s) != SQLITE_DONE) report("write");
-}
+// ---- Writes ----
 
-void SqliteSaveStore::setString(const std::string& key, const std::string& value) {
-    if (!db_) return fallback_.setString(key, value);
-    Stmt st{prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)")};
-    if (!st.s) return;
-    bindText(st.s, 1, key);
-    bindText(st.s, 2, value);
-    if (sqlite3_step(st.s) != SQLITE_DONE) report("write");
+void SqliteSaveStore::set(const std::string& key, Value v) {
+    values_[key] = v;
+    pending_[key] = std::move(v);
+    flush();
 }
 
 void SqliteSaveStore::remove(const std::string& key) {
-    if (!db_) return fallback_.remove(key);
-    Stmt st{prepare("DELETE FROM prefs WHERE key = ?1")};
-    if (!st.s) return;
-    bindText(st.s, 1, key);
-    if (sqlite3_step(st.s) != SQLITE_DONE) report("remove");
+    values_.erase(key);
+    pending_[key] = std::nullopt;
+    flush();
 }
 
 void SqliteSaveStore::removeAll() {
-    if (!db_) return fallback_.removeAll();
-    Stmt st{prepare("DELETE FROM prefs")};
-    if (st.s && sqlite3_step(st.s) != SQLITE_DONE) report("remove all");
+    values_.clear();
+    pending_.clear();
+    clearPending_ = true;
+    flush();
+}
+
+void SqliteSaveStore::endBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) flush();
+}
+
+std::string SqliteSaveStore::takeNotice() {
+    return std::exchange(notice_, {});
+}
+
+void SqliteSaveStore::flush() {
+    if (batchDepth_ > 0 || !unsaved() || !writable_ || !db_) return;
+    int rc = writePending();
+    if (rc == SQLITE_OK) {
+        pending_.clear();
+        clearPending_ = false;
+        if (fault_ != Fault::None) {
+            std::cerr << "hoshifuru: the save store " << file_ << " is written again\n";
+            fault_ = Fault::None;
+        }
+        return;
+    }
+    noteFault(rc, sqlite3_system_errno(db_));
+    // Damage found while playing: the file is left for the next launch to move aside.
+    if (isDamage(rc)) writable_ = false;
+}
+
+int SqliteSaveStore::writePending() {
+    sqlite3_busy_timeout(db_, kWriteWaitMs);
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    if (!tableReady_) rc = exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+    if (rc == SQLITE_OK && clearPending_) rc = exec(db_, "DELETE FROM prefs");
+    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+        const auto& [key, value] = *it;
+        Stmt st(db_, value ? "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)" : "DELETE FROM prefs WHERE key = ?1");
+        if ((rc = st.rc) != SQLITE_OK) break;
+        bindText(st.s, 1, key);
+        if (value) {
+            if (const auto* i = std::get_if<int32_t>(&*value)) sqlite3_bind_int64(st.s, 2, *i);
+            else bindText(st.s, 2, std::get<std::string>(*value));
+        }
+        rc = sqlite3_step(st.s);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    if (rc == SQLITE_OK) tableReady_ = true;
+    return rc;
+}
+
+void SqliteSaveStore::noteFault(int rc, int sysErrno) {
+    Fault f = classify(rc, sysErrno);
+    if (f == fault_) return;  // said already
+    fault_ = f;
+    std::cerr << "hoshifuru: the save store " << file_ << " cannot be written (" << reasonText(f) << ": "
+              << sqlite3_errstr(rc)<< "); this launch keeps its progress in memory"
+              << (writable_ ? " and tries again\n" : " only\n");
+    if (!faultTold_) {
+        faultTold_ = true;
+        notice_ = noticeText(f);
+    }
 }

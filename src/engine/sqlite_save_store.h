@@ -1,41 +1,85 @@
-// The save store on disk: <data-dir>/save.db, table prefs(key, value).
-// Every write is committed before it returns (WAL, synchronous=FULL). A file that is not a readable
-// database is moved aside as save.db.damaged-YYYYMMDDHHMMSS, never deleted, and a fresh store is used.
+// The save store on disk: <data-dir>/save.db, table prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL).
+//
+// At open the whole table is read into memory; from then on reads never touch the disk, and every value
+// written or removed in this launch stays in memory, so a write the disk refused never changes what the
+// game reads next. Writes are committed before they return (WAL, synchronous=FULL), one commit per batch.
+//
+// Damage and passing faults are told apart:
+// - Damaged (SQLite reports the file corrupt or not a database, quick_check fails, or prefs has the wrong
+//   shape): the file is moved aside as save.db.damaged-YYYYMMDDHHMMSS (a counter is added when that name
+//   is taken, so no copy ever replaces another), never deleted, and a fresh store is used.
+// - Busy, locked, full, read-only or I/O errors: the file is kept as it is. Writes wait at most a few
+//   milliseconds for a lock, never a whole frame; what could not be written is retried later. A file
+//   that could be read but not written is read and never moved; one that could not even be read is left
+//   alone for this launch (nothing derived from defaults may overwrite it).
+// Either way the player is told once, on screen, that progress cannot be saved and why.
 #pragma once
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "engine/save_store.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 class SqliteSaveStore final : public SaveStore {
 public:
-    // Opens or creates the store; on failure to use even a fresh file the store keeps values in
-    // memory for this run and says so on standard error.
-    explicit SqliteSaveStore(const std::filesystem::path& file);
+    // Why progress does not reach the file.
+    enum class Fault { None, Busy, Full, ReadOnly, Io, Damaged };
+
+    explicit SqliteSaveStore(std::filesystem::path file);
     ~SqliteSaveStore() override;
     SqliteSaveStore(const SqliteSaveStore&) = delete;
     SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
 
     int32_t getInt(const std::string& key, int32_t def) override;
-    void setInt(const std::string& key, int32_t value) override;
+    void setInt(const std::string& key, int32_t value) override { set(key, value); }
     std::string getString(const std::string& key, const std::string& def) override;
-    void setString(const std::string& key, const std::string& value) override;
+    void setString(const std::string& key, const std::string& value) override { set(key, value); }
     void remove(const std::string& key) override;
     void removeAll() override;
+    void beginBatch() override { ++batchDepth_; }
+    void endBatch() override;
+    void retry() override { flush(); }
+    std::string takeNotice() override;
 
     // The path a damaged file was moved to at open, or empty.
     const std::filesystem::path& movedAside() const { return movedAside_; }
+    Fault fault() const { return fault_; }
+    // Whether some value of this launch has not reached the file yet.
+    bool unsaved() const { return clearPending_ || !pending_.empty(); }
 
 private:
-    bool open(const std::filesystem::path& file);
-    void close();
-    sqlite3_stmt* prepare(const char* sql);
-    void report(const char* what);
+    using Value = std::variant<int32_t, std::string>;
+    enum class Opened { Ok, Damaged, Unreadable };
 
+    Opened openAndRead();
+    Opened openWith(int flags, const std::string& name, bool judgeDamage);
+    int checkShape(bool& exists);
+    int quickCheck(bool& ok);
+    int readAll();
+    bool moveAside();
+    void closeDb();
+    void set(const std::string& key, Value v);
+    void flush();
+    int writePending();
+    void noteFault(int rc, int sysErrno);
+
+    std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    bool writable_ = false;  // the file was read and may be written
+    bool tableReady_ = false;
+    std::map<std::string, Value> values_;
+    std::map<std::string, std::optional<Value>> pending_;  // nullopt: removed
+    bool clearPending_ = false;
+    int batchDepth_ = 0;
+    Fault fault_ = Fault::None;
+    int openRc_ = 0, openErrno_ = 0;      // why the file could not be read
+    int setupRc_ = 0, setupErrno_ = 0;    // why it was read but cannot be written
+    std::string damageWhy_;
+    std::string notice_;
+    bool faultTold_ = false;  // the player hears of a fault once a launch
     std::filesystem::path movedAside_;
-    MemorySaveStore fallback_;  // only used when no database could be opened
 };

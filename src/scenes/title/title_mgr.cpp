@@ -124,9 +124,12 @@ void TitleMgr::startRun() {
     SaveStore& store = ctx.platform.store();
     soundMgr.playSE(SoundMgr::TITLE_START);
     // A new run: only the run records go; endings, hints, known towns and settings stay.
-    store.remove(SaveKeys::DATA_FLG);
-    store.remove(SaveKeys::DATA_ITEM);
-    store.remove(SaveKeys::DATA_HAVING_ITEM);
+    {
+        SaveBatch batch(store);
+        store.remove(SaveKeys::DATA_FLG);
+        store.remove(SaveKeys::DATA_ITEM);
+        store.remove(SaveKeys::DATA_HAVING_ITEM);
+    }
     fadeImg->setShown(true);
     scene.tweens.killTweensOf(fadeImg);
     scene.tweens.color(fadeImg, kOpaqueBlack, 2.0f)->onComplete([this] { ctx.app.requestLoad("GameScene"); });
