@@ -90,7 +90,8 @@ void App::loadScene(const std::string& name) {
     scene_->tweens.setTime(now());
     platform_.events.push({{"type", "scene"}, {"name", name}});
     context_.reset(new SceneContext{*this, *scene_, platform_, audio_, ads_, settings_,
-                                    {static_cast<float>(fit_.widthPx), static_cast<float>(fit_.heightPx)}});
+                                    {static_cast<float>(fit_.widthPx), static_cast<float>(fit_.heightPx)},
+                                    desktopPlayers_});
     if (type.make) controller_ = type.make(*context_);
     else controller_ = std::make_unique<LoggingController>(platform_);
     controller_->start();

@@ -32,6 +32,10 @@ struct SceneContext {
     AdService& ads;
     const nlohmann::json& settings;  // assets/settings.json
     Vec2 safeAreaPx;
+    // A desktop players' build: the simulated advertising is a phone feature with no meaning in a
+    // desktop window, so no banner shows, the hints a video would unlock open at once and the review
+    // link goes to the project's page. Off in headless runs and tests: they keep the phone's behaviour.
+    bool desktopPlayers = false;
 };
 
 struct SceneType {
@@ -76,6 +80,8 @@ public:
     AdService& ads() { return ads_; }
     const ScreenFit& fit() const { return fit_; }
     void setFit(const ScreenFit& fit);
+    // For the scenes loaded from now on (SceneContext::desktopPlayers).
+    void setDesktopPlayers(bool on) { desktopPlayers_ = on; }
     const nlohmann::json& settings() const { return settings_; }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
     int64_t frameIndex() const { return frame_; }
@@ -112,6 +118,7 @@ private:
     Node* notice_ = nullptr;
     double noticeUntil_ = -1;
     AdService ads_;
+    bool desktopPlayers_ = false;
     std::map<std::string, SceneType> types_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneContext> context_;  // lives as long as its scene, for controllers that keep it

@@ -10,3 +10,5 @@ void openShareSheet(SceneContext& ctx) {
     std::string link = ctx.settings.value("SHARE_LINK", "");
     ctx.platform.share(kShareText + link, "", (ctx.platform.dataDir() / "icon.png").string());
 }
+
+const char* reviewLinkSetting(const SceneContext& ctx) { return ctx.desktopPlayers ? "URL_MAKER_PAGE" : "URL_REVIEW"; }

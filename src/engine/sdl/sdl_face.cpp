@@ -185,6 +185,7 @@ int runGame(const RunOptions& options) {
     try {
         App app(assets, platform, *audio, fit);
         registerGameScenes(app);
+        app.setDesktopPlayers(HOSHI_DESKTOP_PLAYERS && !options.headless);
         if (options.headless) {
             renderer = std::make_unique<SdlRenderer>(assets / "images", options.width, options.height);
         } else {

@@ -32,7 +32,7 @@ const EndingMgr::Actions& EndingMgr::actions() {
         Actions::on("NEXT_NB", [](EndingMgr& e) { e.messageNext(false); }),
         Actions::on("SKIP", [](EndingMgr& e) { e.skipMessage(); }),
         Actions::on("END_TITLE", [](EndingMgr& e) { e.backToTitle(); }),
-        Actions::on("END_REVIEW", [](EndingMgr& e) { e.openLink("URL_REVIEW"); }),
+        Actions::on("END_REVIEW", [](EndingMgr& e) { e.openLink(reviewLinkSetting(e.ctx)); }),
         Actions::on("END_APP", [](EndingMgr& e) { e.openLink("URL_OTHER_APP"); }),
         Actions::on("END_OTHER", [](EndingMgr& e) { e.openLink("URL_MAKER_PAGE"); }),
         Actions::on("END_TWEET", [](EndingMgr& e) { e.scene.routines.start(e.Share()); }),

@@ -100,6 +100,11 @@ void HintWindow::setHintWindow() {
 
 void HintWindow::openHintConfirm(int index) {
     selHintIndex = index;
+    // A desktop players' build has no video to offer: the hint opens at once.
+    if (g.ctx.desktopPlayers) {
+        openHintAnime();
+        return;
+    }
     g.confirm.open("ヒント開放", "動画広告を視聴してヒントを開放しますか？", CONFIRM_KBN::HINT);
     // Without a video the OK button gives way to the waiting sign; the loaded event swaps them back.
     bool ready = videoReady();

@@ -78,7 +78,9 @@ void TitleMgr::fillGallery() {
 void TitleMgr::pushRowBtn(int index) {
     soundMgr.playSE(SoundMgr::TITLE_CLICK);
     selHintIndex = index;
-    eHintWindowObj->shown = true;
+    // A desktop players' build has no video to offer: the row opens at once.
+    if (ctx.desktopPlayers) scene.routines.start(openHintAnime());
+    else eHintWindowObj->shown = true;
 }
 
 Routine TitleMgr::openHintAnime() {

@@ -44,7 +44,7 @@ const TitleMgr::Actions& TitleMgr::actions() {
         Actions::on("HOWTO_NEXT", [](TitleMgr& t) { t.nextRule(); }),
         Actions::on("APP_REVIEW",
                     [click](TitleMgr& t) {
-                        t.ctx.platform.openURL(setting(t.ctx.settings, "URL_REVIEW"));
+                        t.ctx.platform.openURL(setting(t.ctx.settings, reviewLinkSetting(t.ctx)));
                         click(t);
                     }),
         Actions::on("PRIVACY", [](TitleMgr& t) { t.ctx.platform.openURL(setting(t.ctx.settings, "URL_PRIVACY")); }),
@@ -198,7 +198,10 @@ void TitleMgr::setupAds() {
     CreateAndLoadRewardedAd();
 }
 
-void TitleMgr::setAd() { ctx.ads.showBanner(setting(ctx.settings, "AD_ANDROID_BANNER"), request); }
+void TitleMgr::setAd() {
+    if (ctx.desktopPlayers) return;
+    ctx.ads.showBanner(setting(ctx.settings, "AD_ANDROID_BANNER"), request);
+}
 
 void TitleMgr::CreateAndLoadRewardedAd() {
     ::CreateAndLoadRewardedAd(ctx, setting(ctx.settings, "AD_ANDROID_REWARDED"), request, rewardedAd, eHintWaitObj,
