@@ -24,7 +24,7 @@ void chunk(std::FILE* f, const char type[4], const std::vector<uint8_t>& data) {
     std::vector<uint8_t> tail;
     put32(tail, static_cast<uint32_t>(crc));
     std::fwrite(head.data(), 1, head.size(), f);
-    std::fwrite(data.data(), 1, data.size(), f);
+    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);  // IEND has no data
     std::fwrite(tail.data(), 1, tail.size(), f);
 }
 
