@@ -67,7 +67,7 @@ protected:
     }
 
     int storedFlag(size_t index) {
-        return Records::parseInts(store.getString(SaveKeys::DATA_FLG, SaveKeys::DEF_FLG), 15, SaveKeys::DEF_FLG)[index];
+        return Records::read(store, Records::flags())[index];
     }
 };
 

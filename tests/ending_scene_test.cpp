@@ -26,9 +26,11 @@ const std::vector<ClearCase> kClearCases{
      "コンプリートまで残り4つ"},
     {"the last one missing", "ITEM_MIRROR", "1,1,1,1,1,1,1,1,0", kAllClear, true, "コンプリート達成!"},
     {"replayed after completion", "ITEM_MONEY", kAllClear, kAllClear, false, "コンプリート達成!"},
-    // Records the game never writes: a damaged field is kept and counts as missing, a short record
-    // gets its missing endings as not reached.
-    {"a damaged field", "ITEM_LETTER", "1,x,1,1,1,1,1,0,1", "1,x,1,1,1,1,1,1,1", true, "コンプリートまで残り1つ"},
+    // Records the game never writes: a damaged field reads as not reached (as its default, everywhere),
+    // so does a "2", and a short record gets its missing endings as not reached.
+    {"a damaged field", "ITEM_LETTER", "1,x,1,1,1,1,1,0,1", "1,0,1,1,1,1,1,1,1", true, "コンプリートまで残り1つ"},
+    {"a 2 is not reached", "ITEM_FISH", "1,2,1,1,1,1,1,1,1", kAllClear, true, "コンプリート達成!"},
+    {"a 2 for the held item", "ITEM_NONE", "2,1,1,1,1,1,1,1,0", "1,1,1,1,1,1,1,1,0", true, "コンプリートまで残り1つ"},
     {"a short record", "ITEM_NONE", "1,1", "1,1,0,0,0,0,0,0,0", false, "コンプリートまで残り7つ"},
 };
 

@@ -88,7 +88,7 @@ protected:
     std::string name() { return h.node("vWinMessNameText").text; }
     int storedFlag(const std::string& key) {
         std::vector<int> f =
-            Records::parseInts(h.store().getString(SaveKeys::DATA_FLG, SaveKeys::DEF_FLG), 15, SaveKeys::DEF_FLG);
+            Records::read(h.store(), Records::flags());
         for (size_t i = 0; i < Flags::ORDER.size(); ++i)
             if (key == Flags::ORDER[i]) return f[i];
         return -1;

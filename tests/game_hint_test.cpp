@@ -32,7 +32,8 @@ TEST(HintList, BuiltFromReachedEndingsHintRecordsAndTheLiar) {
          {{"ITEM_FISH", "1", "0", "0"}, {"ITEM_MIRROR", "0", "0", "0"}}, true},
         {"every ending reached, liar at large", "1,1,1,1,1,1,1,1,1", 0, {{"LIER", "0", "1", "0"}}, false},
         {"every ending reached, liar found", "1,1,1,1,1,1,1,1,1", 1, {}, false},
-        {"only an exact 0 is open", "2,0,1,1,1,1,1,1,1", 1, {{"ITEM_FISH", "1", "0", "0"}}, true},
+        {"only an exact 1 is reached", "2,0,1,1,1,1,1,1,x", 1,
+         {{"ITEM_NONE", "0", "0", "0"}, {"ITEM_FISH", "1", "0", "0"}, {"ITEM_MIRROR", "0", "0", "0"}}, true},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);

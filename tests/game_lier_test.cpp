@@ -183,7 +183,7 @@ TEST_F(GameLier, AWrongAccusation) {
         EXPECT_EQ(g->lierKbn, 1);
         EXPECT_EQ(h.store().getInt(SaveKeys::DATA_LIER, 0), 0);
         if (c.town == 3) {
-            std::vector<int> f = Records::parseInts(h.store().getString(SaveKeys::DATA_FLG, ""), 15, SaveKeys::DEF_FLG);
+            std::vector<int> f = Records::read(h.store(), Records::flags());
             EXPECT_EQ(f[4], 1) << "party B's first stage";
         }
         h.wait(1.1);

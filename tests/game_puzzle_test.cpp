@@ -12,11 +12,11 @@ namespace {
 constexpr std::array<int, 4> kCode{1, 0, 3, 0};
 
 std::vector<int> storedItems(GameHarness& h) {
-    return Records::parseInts(h.store().getString("DATA_ITEM", ""), 9, "1,0,0,0,0,0,0,0,0");
+    return Records::read(h.store(), Records::items());
 }
 
 int storedFlag(GameHarness& h, int index) {
-    return Records::parseInts(h.store().getString("DATA_FLG", ""), 15, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0")[index];
+    return Records::read(h.store(), Records::flags())[index];
 }
 constexpr int kMirrorFlag = 14;
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -97,25 +98,87 @@ TEST(SqliteSaveStore, GarbageFileIsMovedAsideNeverDeleted) {
     EXPECT_EQ(s.getInt("SOUND", 1), 0);
 }
 
-TEST(Records, ParseJoinAndDefaults) {
+// Every record of the store, one table: a field that does not read exactly as one of its values
+// reads as that field's default; the other fields keep what was written.
+TEST(Records, EveryListRecordReadsDamagedFieldsAsTheirDefaults) {
+    const std::vector<std::string> badFields{"x", "-1", "01", " 1", "1 ", "", "+1", "1.0", "2147483648", "4", "1e0"};
+    for (const Records::Spec* spec : Records::allLists()) {
+        MemorySaveStore store;
+        EXPECT_EQ(Records::read(store, *spec), spec->defaults) << spec->key << ": missing";
+
+        // The largest value of each field, as the game writes it, reads back as written.
+        std::vector<int> top;
+        for (const auto& allowed : spec->allowed) top.push_back(allowed.back());
+        Records::write(store, *spec, top);
+        EXPECT_EQ(Records::read(store, *spec), top) << spec->key;
+        EXPECT_TRUE(Records::wellFormed(store.getString(spec->key, ""), *spec)) << spec->key;
+        EXPECT_EQ(Records::parse(Records::joinInts(top) + ",1,1", *spec), top) << spec->key << ": extra fields";
+
+        for (const std::string& bad : badFields) {
+            std::vector<std::string> parts;
+            for (int v : top) parts.push_back(std::to_string(v));
+            if (std::find(spec->allowed[0].begin(), spec->allowed[0].end(), std::atoi(bad.c_str())) !=
+                    spec->allowed[0].end() &&
+                bad == std::to_string(std::atoi(bad.c_str())))
+                continue;  // a value this field may hold
+            parts[0] = bad;
+            std::string text;
+            for (size_t i = 0; i < parts.size(); ++i) text += (i ? "," : "") + parts[i];
+            std::vector<int> want = top;
+            want[0] = spec->defaults[0];
+            EXPECT_EQ(Records::parse(text, *spec), want) << spec->key << " \"" << text << "\"";
+            EXPECT_FALSE(Records::wellFormed(text, *spec)) << spec->key << " \"" << text << "\"";
+        }
+        // A short record: the missing fields read as their defaults.
+        std::vector<int> want = spec->defaults;
+        want[0] = top[0];
+        EXPECT_EQ(Records::parse(std::to_string(top[0]), *spec), want) << spec->key << ": short";
+        EXPECT_FALSE(Records::wellFormed(std::to_string(top[0]), *spec)) << spec->key << ": short";
+    }
+}
+
+TEST(Records, EveryIntegerKeyReadsOutOfRangeValuesAsItsDefault) {
+    for (const Records::IntSpec* spec : Records::allInts()) {
+        MemorySaveStore store;
+        EXPECT_EQ(Records::read(store, *spec), spec->def) << spec->key;
+        for (int v : spec->allowed) {
+            store.setInt(spec->key, v);
+            EXPECT_EQ(Records::read(store, *spec), v) << spec->key;
+        }
+        for (int v : {-1, 2, 7, INT32_MIN, INT32_MAX}) {
+            store.setInt(spec->key, v);
+            EXPECT_EQ(Records::read(store, *spec), spec->def) << spec->key << " = " << v;
+            EXPECT_FALSE(Records::wellFormed(v, *spec)) << spec->key << " = " << v;
+        }
+        store.setString(spec->key, "1");
+        EXPECT_EQ(Records::read(store, *spec), spec->def) << spec->key << ": a text where an integer belongs";
+    }
+}
+
+// The readings that once differed between scenes, now one meaning each.
+TEST(Records, HintsAreLockedAndEndingsUnreachedUnlessExactlyOne) {
     struct Case {
+        const Records::Spec& spec;
         std::string text;
-        size_t count;
-        std::string def;
         std::vector<int> want;
     } cases[] = {
-        {"3,1,0,0,0,0,0,0,0", 9, SaveKeys::DEF_ITEM, {3, 1, 0, 0, 0, 0, 0, 0, 0}},
-        {SaveKeys::DEF_ITEM, 9, SaveKeys::DEF_ITEM, {1, 0, 0, 0, 0, 0, 0, 0, 0}},  // fourteen fields, nine read
-        {"abc", 9, SaveKeys::DEF_ITEM, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"1,2", 9, SaveKeys::DEF_ITEM, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"1,-2,0", 3, SaveKeys::DEF_HINT, {0, 0, 0}},
-        {"1, 2,0", 3, SaveKeys::DEF_HINT, {0, 0, 0}},
-        {"", 3, SaveKeys::DEF_HINT, {0, 0, 0}},
-        {"0,1,0", 3, SaveKeys::DEF_HINT, {0, 1, 0}},
+        {Records::hints(2), "x,x,x", {0, 0, 0}},
+        {Records::hints(-1), "-1,-1,-1", {0, 0, 0}},
+        {Records::hints(0), "1,2,1", {1, 0, 1}},
+        {Records::clearInfo(), "2,1,0,0,0,0,0,0,0", {0, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {Records::items(), SaveKeys::DEF_ITEM, {1, 0, 0, 0, 0, 0, 0, 0, 0}},  // fourteen fields, nine read
+        {Records::items(), "abc", {1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {Records::flags(), "0,0,0,0,0,0,0,0,0,0,0,0,0,6,0", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0}},
+        {Records::flags(), "0,0,0,0,0,0,0,0,0,0,0,0,0,5,1", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Records::parseInts(c.text, c.count, c.def), c.want) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(Records::parse(c.text, c.spec), c.want) << c.spec.key << " " << c.text;
+    MemorySaveStore store;
+    store.setString(SaveKeys::DATA_HAVING_ITEM, "ITEM_BANANA");
+    EXPECT_EQ(Records::readHeldItem(store), "ITEM_NONE");
+    store.setString(SaveKeys::DATA_HAVING_ITEM, "ITEM_MIRROR");
+    EXPECT_EQ(Records::readHeldItem(store), "ITEM_MIRROR");
     EXPECT_EQ(Records::joinInts({0, 1, 2}), "0,1,2");
-    EXPECT_EQ(Records::splitFields("1,,2"), (std::vector<std::string>{"1", "", "2"}));
+    EXPECT_EQ(Records::split("1,,2", ","), (std::vector<std::string>{"1", "", "2"}));
     EXPECT_EQ(Records::hintKey(3), "DATA_HINT_3");
     EXPECT_EQ(Records::hintKey(-1), "DATA_HINT_LIER");
 }
@@ -164,12 +227,15 @@ TEST(RunState, ItemAndFlagUpdatesWriteTheirRecords) {
 TEST(RunState, DamagedRecordsReadAsDefaults) {
     MemorySaveStore store;
     store.setString("DATA_ITEM", "abc");
-    store.setString("DATA_FLG", "1,2,3");
+    store.setString("DATA_FLG", "2,1,x");
     store.setString("DATA_HAVING_ITEM", "ITEM_BANANA");
     RunState run(store);
     run.load();
     EXPECT_EQ(run.item("ITEM_NONE"), 1);
     EXPECT_EQ(run.item("ITEM_FISH"), 0);
     EXPECT_EQ(run.flg("DATA_CONV_FISH"), 0);
+    EXPECT_EQ(run.flg("DATA_ANG_A_1"), 1) << "each field reads on its own";
+    EXPECT_EQ(run.flg("DATA_ANG_A_2"), 0);
+    EXPECT_EQ(run.flg("DATA_MIRROR"), 0) << "a short record";
     EXPECT_EQ(run.havingItemName, "ITEM_NONE");
 }

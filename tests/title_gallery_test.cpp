@@ -81,7 +81,7 @@ TEST(TitleGallery, WantedPosterTellsWhetherTheLiarWasFound) {
         std::optional<int> lier;
         bool found;
     };
-    for (const Case& c : {Case{std::nullopt, false}, Case{0, false}, Case{1, true}, Case{7, true}}) {
+    for (const Case& c : {Case{std::nullopt, false}, Case{0, false}, Case{1, true}, Case{7, false}}) {
         SCOPED_TRACE(c.lier ? std::to_string(*c.lier) : "(missing)");
         TitleHarness h;
         if (c.lier) h.store().setInt("DATA_LIER", *c.lier);

@@ -82,7 +82,8 @@ TEST(TitleStart, BannerOnlyWhenNotComingBackFromAnotherScene) {
 TEST(TitleStart, OnlyAnUntouchedFirstHintRecordIsSeeded) {
     const std::vector<std::pair<std::optional<std::string>, std::string>> cases{
         {std::nullopt, "1,0,0"}, {"0,0,0", "1,0,0"}, {"0,1,0", "0,1,0"},
-        {"0,0,1", "0,0,1"},      {"1,1,1", "1,1,1"}, {"0,0,0,", "0,0,0,"}};
+        {"0,0,1", "0,0,1"},      {"1,1,1", "1,1,1"}, {"0,0,0,", "1,0,0"},
+        {"x,x,x", "1,0,0"},      {"0,2,0", "1,0,0"}};  // a record that reads as all locked
     for (const auto& [before, after] : cases) {
         SCOPED_TRACE(before.value_or("(missing)"));
         TitleHarness h;

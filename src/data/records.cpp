@@ -1,30 +1,153 @@
 #include "data/records.h"
 
-#include <charconv>
+#include <algorithm>
 
+#include "data/const.h"
+#include "data/run_state.h"
 #include "data/save_keys.h"
+#include "engine/save_store.h"
 
 namespace Records {
 namespace {
 
-bool parseField(const std::string& field, int& out) {
-    if (field.empty() || field.size() > 9) return false;
-    const char* end = field.data() + field.size();
-    auto [ptr, ec] = std::from_chars(field.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= 0;
+const std::vector<int> kOff{0, 1};
+
+Spec uniform(std::string key, std::vector<int> defaults, const std::vector<int>& allowed) {
+    std::vector<std::vector<int>> each(defaults.size(), allowed);
+    return Spec{std::move(key), std::move(defaults), std::move(each)};
 }
 
-bool tryParse(const std::string& text, size_t count, std::vector<int>& out) {
-    std::vector<std::string> fields = splitFields(text);
-    if (fields.size() < count) return false;
-    out.assign(count, 0);
-    for (size_t i = 0; i < count; ++i) {
-        if (!parseField(fields[i], out[i])) return false;
+Spec makeFlags() {
+    Spec s = uniform(SaveKeys::DATA_FLG, std::vector<int>(Flags::ORDER.size(), 0), kOff);
+    for (size_t i = 0; i < Flags::ORDER.size(); ++i)
+        if (std::string(Flags::ORDER[i]) == "DATA_ANGRY") s.allowed[i] = {0, Flags::ANGRY_3, Flags::ANGRY_6};
+    return s;
+}
+
+Spec makeItems() {
+    std::vector<int> defaults(Const::ITEM_COUNT, RunState::UPDATE_NO);
+    defaults[0] = RunState::UPDATE_GET;  // the player starts holding nothing
+    return uniform(SaveKeys::DATA_ITEM, defaults,
+                   {RunState::UPDATE_NO, RunState::UPDATE_GET, RunState::UPDATE_USE, RunState::UPDATE_DISCARD});
+}
+
+// A field reads as a value only when it is written exactly as the game writes that value.
+bool fieldValue(const std::string& field, const std::vector<int>& allowed, int& out) {
+    for (int v : allowed) {
+        if (field == std::to_string(v)) {
+            out = v;
+            return true;
+        }
     }
-    return true;
+    return false;
+}
+
+bool allowedInt(int v, const std::vector<int>& allowed) {
+    return std::find(allowed.begin(), allowed.end(), v) != allowed.end();
 }
 
 }  // namespace
+
+const Spec& flags() {
+    static const Spec s = makeFlags();
+    return s;
+}
+
+const Spec& items() {
+    static const Spec s = makeItems();
+    return s;
+}
+
+const Spec& knownTowns() {
+    static const Spec s = uniform(SaveKeys::DATA_PLACE_INDEX, std::vector<int>(9, 0), kOff);
+    return s;
+}
+
+const Spec& clearInfo() {
+    static const Spec s = uniform(SaveKeys::DATA_CLEAR_INFO, std::vector<int>(Const::ITEM_COUNT, 0), kOff);
+    return s;
+}
+
+const Spec& hints(int itemIndex) {
+    static const std::vector<Spec> all = [] {
+        std::vector<Spec> v;
+        for (int i = -1; i < Const::ITEM_COUNT; ++i) v.push_back(uniform(hintKey(i), {0, 0, 0}, kOff));
+        return v;
+    }();
+    if (itemIndex < 0 || itemIndex >= Const::ITEM_COUNT) itemIndex = -1;
+    return all[static_cast<size_t>(itemIndex + 1)];
+}
+
+const IntSpec& lier() {
+    static const IntSpec s{SaveKeys::DATA_LIER, 0, kOff};
+    return s;
+}
+
+const IntSpec& sound() {
+    static const IntSpec s{SaveKeys::SOUND, 1, kOff};
+    return s;
+}
+
+const IntSpec& getAd() {
+    static const IntSpec s{SaveKeys::GETAD, 0, kOff};
+    return s;
+}
+
+const IntSpec& moved() {
+    static const IntSpec s{SaveKeys::MOVE, 0, kOff};
+    return s;
+}
+
+std::vector<const Spec*> allLists() {
+    std::vector<const Spec*> out{&flags(), &items(), &knownTowns(), &clearInfo()};
+    for (int i = -1; i < Const::ITEM_COUNT; ++i) out.push_back(&hints(i));
+    return out;
+}
+
+std::vector<const IntSpec*> allInts() { return {&lier(), &sound(), &getAd(), &moved()}; }
+
+std::vector<int> parse(const std::string& text, const Spec& spec) {
+    std::vector<std::string> parts = split(text, ",");
+    std::vector<int> out = spec.defaults;
+    for (size_t i = 0; i < out.size() && i < parts.size(); ++i) {
+        int v;
+        if (fieldValue(parts[i], spec.allowed[i], v)) out[i] = v;
+    }
+    return out;
+}
+
+bool wellFormed(const std::string& text, const Spec& spec) {
+    std::vector<std::string> parts = split(text, ",");
+    if (parts.size() < spec.fields()) return false;
+    for (const std::string& p : parts) {
+        if (p.empty() || p.size() > 9 || !std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
+    int v;
+    for (size_t i = 0; i < spec.fields(); ++i)
+        if (!fieldValue(parts[i], spec.allowed[i], v)) return false;
+    return true;
+}
+
+std::vector<int> read(SaveStore& store, const Spec& spec) {
+    return parse(store.getString(spec.key, joinInts(spec.defaults)), spec);
+}
+
+void write(SaveStore& store, const Spec& spec, const std::vector<int>& values) {
+    store.setString(spec.key, joinInts(values));
+}
+
+int read(SaveStore& store, const IntSpec& spec) {
+    int v = store.getInt(spec.key, spec.def);
+    return allowedInt(v, spec.allowed) ? v : spec.def;
+}
+
+bool wellFormed(int value, const IntSpec& spec) { return allowedInt(value, spec.allowed); }
+
+std::string readHeldItem(SaveStore& store) {
+    std::string id = store.getString(SaveKeys::DATA_HAVING_ITEM, SaveKeys::DEF_HAVING_ITEM);
+    return Const::retItemIndex(id) < 0 ? SaveKeys::DEF_HAVING_ITEM : id;
+}
 
 std::vector<std::string> split(const std::string& text, const std::string& sep) {
     std::vector<std::string> out;
@@ -38,13 +161,6 @@ std::vector<std::string> split(const std::string& text, const std::string& sep) 
         out.push_back(text.substr(start, at - start));
         start = at + sep.size();
     }
-}
-
-std::vector<int> parseInts(const std::string& text, size_t count, const std::string& def) {
-    std::vector<int> out;
-    if (tryParse(text, count, out)) return out;
-    if (tryParse(def, count, out)) return out;
-    return std::vector<int>(count, 0);
 }
 
 std::string joinInts(const std::vector<int>& values) {

@@ -1,20 +1,61 @@
-// The comma records of the save store: decimal fields joined by ",".
+// The records of the save store and their one reading: every scene reads and writes a record through
+// here, so a stored value means the same everywhere.
+//
+// A list record is decimal fields joined by ",". Each field has the values it may hold and a default;
+// a field that is missing, or does not read exactly as one of its values, reads as its default
+// (so "x,x,x", "-1", "2" or "01" in a hint record all read as locked). Fields beyond the record's
+// are ignored. Integer keys work the same way: a value outside the key's values reads as its default.
 #pragma once
 #include <string>
 #include <vector>
 
+class SaveStore;
+
 namespace Records {
+
+struct Spec {
+    std::string key;
+    std::vector<int> defaults;              // one a field
+    std::vector<std::vector<int>> allowed;  // one a field: the values it may hold
+    size_t fields() const { return defaults.size(); }
+};
+
+struct IntSpec {
+    std::string key;
+    int def;
+    std::vector<int> allowed;
+};
+
+// The list records.
+const Spec& flags();           // "DATA_FLG": fifteen flags in flag index order
+const Spec& items();           // "DATA_ITEM": the state 0-3 of each item in item index order
+const Spec& knownTowns();      // "DATA_PLACE_INDEX": 1 = the town is known on the map
+const Spec& clearInfo();       // "DATA_CLEAR_INFO": 1 = the ending of that item was reached
+const Spec& hints(int itemIndex);  // "DATA_HINT_0" to "_8", or "DATA_HINT_LIER" for -1: 1 = unlocked
+// The integer keys.
+const IntSpec& lier();   // "DATA_LIER": 1 = the liar was unmasked
+const IntSpec& sound();  // "SOUND": 1 on, 0 off
+const IntSpec& getAd();  // "GETAD": 1 = the title is entered from another scene
+const IntSpec& moved();  // "MOVE": 1 = the share picture was copied
+// Every list record and every integer key, for checks over the whole store.
+std::vector<const Spec*> allLists();
+std::vector<const IntSpec*> allInts();
+
+// Reading text as a record, and whether it is exactly as the game writes it (every field present and
+// one of its values).
+std::vector<int> parse(const std::string& text, const Spec& spec);
+bool wellFormed(const std::string& text, const Spec& spec);
+
+std::vector<int> read(SaveStore& store, const Spec& spec);
+void write(SaveStore& store, const Spec& spec, const std::vector<int>& values);
+int read(SaveStore& store, const IntSpec& spec);
+bool wellFormed(int value, const IntSpec& spec);
+
+// "DATA_HAVING_ITEM": the held item's id; an id the game does not know reads as "ITEM_NONE".
+std::string readHeldItem(SaveStore& store);
 
 // Splits at every `sep`, keeping empty parts: "a###" gives "a" and "" (scripts keep empty pages).
 std::vector<std::string> split(const std::string& text, const std::string& sep);
-// Splits at "," keeping every field as text (the hint records work on texts).
-inline std::vector<std::string> splitFields(const std::string& text) { return split(text, ","); }
-
-// Parses the first `count` fields as non-negative decimal integers. A record that is too short or
-// has a field that is not a number reads as `def` (parsed the same way), so a damaged value never
-// breaks the game.
-std::vector<int> parseInts(const std::string& text, size_t count, const std::string& def);
-
 std::string joinInts(const std::vector<int>& values);
 
 // The hint record key of an item index, or of the liar for -1.

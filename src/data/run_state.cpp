@@ -13,15 +13,11 @@ RunState::RunState(SaveStore& store) : store_(store) {
 }
 
 void RunState::load() {
-    std::vector<int> items = Records::parseInts(store_.getString(SaveKeys::DATA_ITEM, SaveKeys::DEF_ITEM),
-                                                Const::ITEM_COUNT, SaveKeys::DEF_ITEM);
-    std::vector<int> flags = Records::parseInts(store_.getString(SaveKeys::DATA_FLG, SaveKeys::DEF_FLG),
-                                                Flags::ORDER.size(), SaveKeys::DEF_FLG);
+    std::vector<int> items = Records::read(store_, Records::items());
+    std::vector<int> flags = Records::read(store_, Records::flags());
     for (int i = 0; i < Const::ITEM_COUNT; ++i) itemDic[Const::retItemName(i)] = items[static_cast<size_t>(i)];
     for (size_t i = 0; i < Flags::ORDER.size(); ++i) flgDic[Flags::ORDER[i]] = flags[i];
-    havingItemName = store_.getString(SaveKeys::DATA_HAVING_ITEM, SaveKeys::DEF_HAVING_ITEM);
-    // A held id the game does not know would make every later lookup fail: hold nothing instead.
-    if (Const::retItemIndex(havingItemName) < 0) havingItemName = SaveKeys::DEF_HAVING_ITEM;
+    havingItemName = Records::readHeldItem(store_);
 }
 
 void RunState::updateFlg(const std::string& key, int value) {
@@ -59,11 +55,11 @@ int RunState::item(const std::string& itemId) const {
 void RunState::writeFlags() {
     std::vector<int> values;
     for (const char* name : Flags::ORDER) values.push_back(flg(name));
-    store_.setString(SaveKeys::DATA_FLG, Records::joinInts(values));
+    Records::write(store_, Records::flags(), values);
 }
 
 void RunState::writeItems() {
     std::vector<int> values;
     for (int i = 0; i < Const::ITEM_COUNT; ++i) values.push_back(item(Const::retItemName(i)));
-    store_.setString(SaveKeys::DATA_ITEM, Records::joinInts(values));
+    Records::write(store_, Records::items(), values);
 }

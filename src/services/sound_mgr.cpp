@@ -1,5 +1,6 @@
 #include "services/sound_mgr.h"
 
+#include "data/records.h"
 #include "data/save_keys.h"
 #include "engine/audio.h"
 #include "engine/save_store.h"
@@ -14,7 +15,7 @@ void SoundMgr::wakeUp() {
 }
 
 int SoundMgr::getSoundKbn() {
-    if (soundKbn == -1) soundKbn = store_.getInt(SaveKeys::SOUND, 1);
+    if (soundKbn == -1) soundKbn = Records::read(store_, Records::sound());
     return soundKbn;
 }
 

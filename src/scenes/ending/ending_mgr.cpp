@@ -3,7 +3,7 @@
 #include "scenes/ending/ending_mgr.h"
 #include "services/share.h"
 
-#include <charconv>
+#include <algorithm>
 #include <filesystem>
 
 #include "data/const.h"
@@ -15,14 +15,6 @@
 namespace {
 
 const Color kOpaqueBlack{0, 0, 0, 1};
-
-
-// A field that is not a plain decimal counts as 0: that ending is treated as not reached yet.
-int parseField(const std::string& field) {
-    int v = 0;
-    auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-    return ec == std::errc() && ptr == field.data() + field.size() ? v : 0;
-}
 
 }  // namespace
 
@@ -103,9 +95,7 @@ void EndingMgr::start() {
     serifSkipBtnObj->shown = false;
     serifNextBtnObj->shown = false;
 
-    itemName = ctx.platform.store().getString(SaveKeys::DATA_HAVING_ITEM, SaveKeys::DEF_HAVING_ITEM);
-    // A held item the game never wrote reads as its default, holding nothing.
-    if (Const::retItemIndex(itemName) < 0) itemName = SaveKeys::DEF_HAVING_ITEM;
+    itemName = Records::readHeldItem(ctx.platform.store());
     const size_t index = static_cast<size_t>(Const::retItemIndex(itemName));
     itemImg->picture = itemSps[index];
     lItemImg->picture = itemSps[index];
@@ -134,28 +124,15 @@ void EndingMgr::start() {
 }
 
 // Marks this ending as reached before anything plays, so it counts even if the player leaves during
-// the talk. The other endings' fields are written back exactly as read.
+// the talk. The other endings are written back as read (a damaged field as its default).
 void EndingMgr::updateClearInfo() {
     SaveStore& store = ctx.platform.store();
-    std::vector<std::string> fields =
-        Records::splitFields(store.getString(SaveKeys::DATA_CLEAR_INFO, SaveKeys::DEF_CLEAR_INFO));
-    // A short record gets the missing endings as not reached, so this one's field always exists.
-    while (fields.size() < 9) fields.push_back("0");
+    std::vector<int> reached = Records::read(store, Records::clearInfo());
     const size_t held = static_cast<size_t>(Const::retItemIndex(itemName));
-    isFirstClear = false;
-    remainCount = 0;
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += ",";
-        if (i == held) {
-            isFirstClear = parseField(fields[i]) == 0;
-            out += "1";
-        } else {
-            if (i < 9 && parseField(fields[i]) == 0) ++remainCount;
-            out += fields[i];
-        }
-    }
-    store.setString(SaveKeys::DATA_CLEAR_INFO, out);
+    isFirstClear = reached[held] != 1;
+    reached[held] = 1;
+    remainCount = static_cast<int>(std::count(reached.begin(), reached.end(), 0));
+    Records::write(store, Records::clearInfo(), reached);
 }
 
 void EndingMgr::update() {

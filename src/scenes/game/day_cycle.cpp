@@ -146,7 +146,7 @@ Routine GameMgr::moveAnime() {
     if (isPlace(selPlaceIndex)) {
         placeIndexArray[selPlaceIndex] = 1;
         const std::vector<int> known(placeIndexArray.begin(), placeIndexArray.end());
-        ctx.platform.store().setString(SaveKeys::DATA_PLACE_INDEX, Records::joinInts(known));
+        Records::write(ctx.platform.store(), Records::knownTowns(), known);
         currentPlaceIndex = selPlaceIndex;
     }
     mapWin.setMapInfo();

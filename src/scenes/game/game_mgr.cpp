@@ -51,7 +51,7 @@ void GameMgr::start() {
     run.load();  // "DATA_ITEM", "DATA_FLG", "DATA_HAVING_ITEM" with their defaults
     hintWin.setupAds();
     setDayTexts();
-    lierKbn = store.getInt(SaveKeys::DATA_LIER, 0);
+    lierKbn = Records::read(store, Records::lier());
 
     const std::string& held = havingItemName();
     header.showHeldItem(held, held != "ITEM_NONE");
@@ -59,8 +59,7 @@ void GameMgr::start() {
     mirrorWin.resetMirror();
     hintWin.buildHintList();
 
-    std::vector<int> known = Records::parseInts(store.getString(SaveKeys::DATA_PLACE_INDEX, SaveKeys::DEF_PLACE_INDEX),
-                                                9, SaveKeys::DEF_PLACE_INDEX);
+    std::vector<int> known = Records::read(store, Records::knownTowns());
     for (size_t i = 0; i < 9; ++i) placeIndexArray[i] = known[i];
     placeIndexArray[static_cast<size_t>(currentPlaceIndex)] = 1;  // in memory only until the first move
 

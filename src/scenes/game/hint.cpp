@@ -13,10 +13,10 @@ namespace {
 constexpr int HINTS_PER_KEY = 3;
 constexpr float HINT_FADE_SECONDS = 1.5f;
 
-// The three states of one hint record; a record that is not three fields reads as all locked.
-std::vector<std::string> hintStates(SaveStore& store, const std::string& key) {
-    std::vector<std::string> states = Records::splitFields(store.getString(key, SaveKeys::DEF_HINT));
-    if (states.size() != HINTS_PER_KEY) states = Records::splitFields(SaveKeys::DEF_HINT);
+// The three states of one hint record as "1" (unlocked) or "0".
+std::vector<std::string> hintStates(SaveStore& store, int itemIndex) {
+    std::vector<std::string> states;
+    for (int v : Records::read(store, Records::hints(itemIndex))) states.push_back(v == 1 ? "1" : "0");
     return states;
 }
 
@@ -60,14 +60,13 @@ void HintWindow::turn(int step) {
 
 void HintWindow::buildHintList() {
     SaveStore& store = g.ctx.platform.store();
-    std::vector<std::string> clearInfo =
-        Records::splitFields(store.getString(SaveKeys::DATA_CLEAR_INFO, SaveKeys::DEF_CLEAR_INFO));
+    std::vector<int> clearInfo = Records::read(store, Records::clearInfo());
 
     allHintList.clear();
     for (size_t n = 0; n < clearInfo.size() && n < Const::ITEM_COUNT; ++n) {
-        if (clearInfo[n] != "0") continue;
+        if (clearInfo[n] == 1) continue;
         std::vector<std::string> entry{Const::retItemName(static_cast<int>(n))};
-        for (auto& s : hintStates(store, Records::hintKey(static_cast<int>(n)))) entry.push_back(std::move(s));
+        for (auto& s : hintStates(store, static_cast<int>(n))) entry.push_back(std::move(s));
         allHintList.push_back(std::move(entry));
     }
     // Checked before the liar joins: with every ending seen the button goes, liar or not.
@@ -75,7 +74,7 @@ void HintWindow::buildHintList() {
 
     if (g.lierKbn == 0) {
         std::vector<std::string> entry{"LIER"};
-        for (auto& s : hintStates(store, SaveKeys::DATA_HINT_LIER)) entry.push_back(std::move(s));
+        for (auto& s : hintStates(store, -1)) entry.push_back(std::move(s));
         allHintList.push_back(std::move(entry));
     }
 }
@@ -90,7 +89,7 @@ void HintWindow::setHintWindow() {
 
     for (int i = 1; i <= HINTS_PER_KEY; ++i) {
         Node* label = hintHintTexts[i - 1];
-        bool locked = entry[i] == "0";
+        bool locked = entry[i] != "1";
         if (locked) label->setText(std::to_string(i) + ".？？？？？");
         else label->setText(std::to_string(i) + "." + Const::retHintStr(key, i - 1));
         hintLockImgs[i - 1]->setShown(locked);
@@ -125,8 +124,9 @@ void HintWindow::openHintAnime() {
     entry[selHintIndex + 1] = "1";
 
     // The liar's entry has no item index; hintKey turns that into the liar's own record.
-    g.ctx.platform.store().setString(Records::hintKey(Const::retItemIndex(key)),
-                                   entry[1] + "," + entry[2] + "," + entry[3]);
+    std::vector<int> states;
+    for (int i = 1; i <= HINTS_PER_KEY; ++i) states.push_back(entry[i] == "1" ? 1 : 0);
+    Records::write(g.ctx.platform.store(), Records::hints(Const::retItemIndex(key)), states);
 
     Node* label = hintHintTexts[selHintIndex];
     hintLockBtns[selHintIndex]->setShown(false);

@@ -1,7 +1,5 @@
 // The endings gallery of the title: one row per held item, the count of reached endings, the liar's
 // wanted poster, and the reveal of a row's required item after a rewarded video.
-#include <charconv>
-
 #include "data/const.h"
 #include "data/records.h"
 #include "data/save_keys.h"
@@ -13,15 +11,6 @@ const char* kItemLabel = "必要アイテム :";
 const char* kHiddenItem = "必要アイテム :？？？？";
 const Color kWhite{1, 1, 1, 1};
 const Color kClearWhite{1, 1, 1, 0};
-
-// A record field counts only when it reads exactly as the number 1.
-bool isOne(const std::vector<std::string>& fields, size_t i) {
-    if (i >= fields.size() || fields[i].empty()) return false;
-    const std::string& f = fields[i];
-    int v = 0;
-    auto [p, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
-    return ec == std::errc() && p == f.data() + f.size() && v == 1;
-}
 
 }  // namespace
 
@@ -48,23 +37,22 @@ void TitleRowMgr::setInfo(int kbn, const std::string& itemName) {
 
 void TitleMgr::fillGallery() {
     SaveStore& store = ctx.platform.store();
-    std::vector<std::string> clear =
-        Records::splitFields(store.getString(SaveKeys::DATA_CLEAR_INFO, SaveKeys::DEF_CLEAR_INFO));
+    std::vector<int> clear = Records::read(store, Records::clearInfo());
     int reached = 0;
     for (int i = 0; i < ROW_COUNT; ++i) {
-        std::vector<std::string> hint = Records::splitFields(store.getString(Records::hintKey(i), SaveKeys::DEF_HINT));
+        std::vector<int> hint = Records::read(store, Records::hints(i));
         int kbn = 0;
-        if (isOne(clear, static_cast<size_t>(i))) {
+        if (clear[static_cast<size_t>(i)] == 1) {
             kbn = 1;
             ++reached;
-        } else if (isOne(hint, 0)) {
+        } else if (hint[0] == 1) {
             kbn = 2;
         }
         rowMgrArray[static_cast<size_t>(i)].setInfo(kbn, Const::retItemName(i));
     }
     clearCountText->text = std::to_string(reached) + " / " + std::to_string(ROW_COUNT);
 
-    if (store.getInt(SaveKeys::DATA_LIER, 0) != 0) {
+    if (Records::read(store, Records::lier()) == 1) {
         eWantedImg->picture = lierFSp;
         eWantedTitleText->text = "嘘つきを探せ！：クリア";
         eWantedNameText->text = "アジェンスカのモダメ・ダ・ドーショ";
@@ -94,10 +82,9 @@ Routine TitleMgr::openHintAnime() {
 
     // Only the first hint is given here; the other two stay as they were.
     SaveStore& store = ctx.platform.store();
-    std::string key = Records::hintKey(selHintIndex);
-    std::vector<std::string> hint = Records::splitFields(store.getString(key, SaveKeys::DEF_HINT));
-    auto field = [&](size_t i) { return i < hint.size() ? hint[i] : std::string("0"); };
-    store.setString(key, "1," + field(1) + "," + field(2));
+    std::vector<int> hint = Records::read(store, Records::hints(selHintIndex));
+    hint[0] = 1;
+    Records::write(store, Records::hints(selHintIndex), hint);
 
     soundMgr.playSE(SoundMgr::TITLE_HINT);
     for (Node* n : {row.itemImg, row.itemText}) {

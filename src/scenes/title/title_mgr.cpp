@@ -90,14 +90,15 @@ void TitleMgr::setDisplay() { canvasSize = setDisplayTitle(scene, ctx.safeAreaPx
 void TitleMgr::start() {
     SaveStore& store = ctx.platform.store();
     soundMgr.getSoundKbn();
-    if (store.getInt(SaveKeys::MOVE, 0) == 0) {
+    if (Records::read(store, Records::moved()) == 0) {
         scene.routines.start(LoadPng());
         store.setInt(SaveKeys::MOVE, 1);
     }
     setupAds();
     setDisplay();
-    if (store.getString(Records::hintKey(0), SaveKeys::DEF_HINT) == "0,0,0")
-        store.setString(Records::hintKey(0), "1,0,0");  // the first hint of the unarmed ending is free
+    // The first hint of the unarmed ending is free.
+    if (Records::read(store, Records::hints(0)) == std::vector<int>{0, 0, 0})
+        Records::write(store, Records::hints(0), {1, 0, 0});
     mainObj->shown = true;
     endingObj->shown = false;
     endingObj->pos = {0, 0};
@@ -191,7 +192,7 @@ void TitleMgr::setupAds() {
     ads.setAppMuted(true);
     request = AdRequest{};
     // Coming back from a run shows no new banner; the one from the launch is still there.
-    if (store.getInt(SaveKeys::GETAD, 0) != 0) store.setInt(SaveKeys::GETAD, 0);
+    if (Records::read(store, Records::getAd()) != 0) store.setInt(SaveKeys::GETAD, 0);
     else setAd();
     eHintWaitObj->shown = true;
     eHintBtnObj->shown = false;
