@@ -22,6 +22,12 @@ data=share/games/hoshifuru
 has "$data/assets/settings.json"
 has "$data/assets/scenes/title.json"
 has "$data/assets/icon.png"
+has share/applications/hoshifuru.desktop
+has share/metainfo/jp.example.hoshifuru.metainfo.xml
+has share/icons/hicolor/scalable/apps/hoshifuru.svg
+for size in 48 64 128 256 512; do has "share/icons/hicolor/${size}x${size}/apps/hoshifuru.png"; done
+has share/man/man6/hoshifuru.6.gz
+has share/doc/hoshifuru/copyright
 [ ! -e "$work/usr/$data/assets/sounds" ] && ok || bad "the sound recipes are installed"
 built=$(ls "$build/sounds"/*.wav 2>/dev/null | wc -l)
 installed=$(ls "$work/usr/$data/sounds"/*.wav 2>/dev/null | wc -l)
