@@ -15,7 +15,8 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
     p.readyFrame = s->frame() + 1;
 }
 
-bool Routine::ChildAwaiter::await_suspend(Handle parent) {
+bool Routine::ChildAwaiter::await_suspend(Handle awaiting) {
+    parent = awaiting;
     auto& pp = parent.promise();
     auto& cp = child.promise();
     cp.scheduler = pp.scheduler;
@@ -25,10 +26,14 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     if (!child.done()) return true;
     // The child ran to its end in its first step: carry on in the parent at once.
     pp.child = {};
-    std::exception_ptr err = cp.error;
+    pp.childError = cp.error;
     child.destroy();
-    if (err) std::rethrow_exception(err);
     return false;
+}
+
+void Routine::ChildAwaiter::await_resume() const {
+    if (!parent) return;
+    if (std::exception_ptr err = std::exchange(parent.promise().childError, {})) std::rethrow_exception(err);
 }
 
 RoutineId RoutineScheduler::start(Routine routine) {
@@ -66,9 +71,10 @@ void RoutineScheduler::resume(Routine::Handle h) {
             if (err) std::rethrow_exception(err);
             return;  // a top routine; reap() frees it
         }
+        // The parent resumes at its co_await, which rethrows the child's exception there.
         parent.promise().child = {};
+        parent.promise().childError = err;
         h.destroy();
-        if (err) std::rethrow_exception(err);
         h = parent;
         h.resume();
     }

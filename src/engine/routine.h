@@ -6,8 +6,10 @@
 // Starting a routine runs its first step at once. `wait(s)` resumes it on the first frame whose time
 // has reached the wait's end; `nextFrame()` (and `wait(0)`) on the next frame. A routine may await
 // another Routine, which then runs as its child; the parent resumes in the same frame the child ends.
-// Exceptions thrown inside a routine surface from the scheduler's start() or step(). Routines die with
-// their scheduler (the scene).
+// An exception a child throws is rethrown in its parent at the `co_await`, so the parent's `catch`
+// sees it; one that no routine catches surfaces from the scheduler's start() or step(). A Routine does
+// nothing until it is started or awaited, so dropping one is a compile error. Routines die with their
+// scheduler (the scene).
 #pragma once
 #include <coroutine>
 #include <cstdint>
@@ -19,7 +21,7 @@
 
 class RoutineScheduler;
 
-class Routine {
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
@@ -27,7 +29,8 @@ public:
         int64_t readyFrame = 0;     // ... and never in the frame it suspended in
         std::coroutine_handle<promise_type> parent;  // set while a parent awaits this routine
         std::coroutine_handle<promise_type> child;   // set while this routine awaits a child
-        std::exception_ptr error;
+        std::exception_ptr error;       // what this routine threw, for whoever resumes it
+        std::exception_ptr childError;  // what its child threw, rethrown at the parent's co_await
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -56,11 +59,12 @@ public:
     // Awaiting a routine runs it as a child of the awaiting one.
     struct ChildAwaiter {
         Handle child;
+        Handle parent;
         bool await_ready() const noexcept { return !child; }
         bool await_suspend(Handle parent);
-        void await_resume() const {}
+        void await_resume() const;
     };
-    ChildAwaiter operator co_await() && { return ChildAwaiter{release()}; }
+    ChildAwaiter operator co_await() && { return ChildAwaiter{release(), {}}; }
 
 private:
     void reset() {

@@ -163,9 +163,11 @@ std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, Gly
                 if (lastAllowed > start) {
                     end = lastAllowed;
                 } else {
-                    // No break opportunity in the whole line: cut here, but let a character that must
-                    // not begin a line hang at the end of this one.
+                    // No break opportunity in the whole line: cut here, but an opening bracket goes
+                    // down with what it opens, and a character that must not begin a line hangs at the
+                    // end of this one.
                     end = i;
+                    while (end > start + 1 && isNoLineEnd(cps[end - 1])) --end;
                     while (end < chars.size() && isNoLineStart(cps[end])) ++end;
                 }
                 break;
