@@ -86,6 +86,7 @@ void App::loadScene(const std::string& name) {
     opts.acceptsAction = type.acceptsAction;
     scene_ = ::loadScene(name, file, opts);
     sceneName_ = name;
+    if (renderer_) renderer_->sceneChanged();
     audio_.configure(scene_->audio);
     scene_->tweens.setTime(now());
     platform_.events.push({{"type", "scene"}, {"name", name}});

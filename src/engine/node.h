@@ -36,6 +36,9 @@ public:
     Color color;              // tint of an image or button, colour of a text, fill of a plain panel
     bool blocker = false;
     bool clip = false;
+    // While a scale tween runs: the largest scale it reaches (0 otherwise), so the renderer rasterises
+    // the pictures under this node once at that size instead of at every step.
+    float scaleReach = 0;
 
     // Images and buttons: the picture (path under assets/images), or empty for a plain rectangle
     // filled with `color` (panels fill only when `fill` is set). `radius` rounds the plain rectangle.

@@ -12,4 +12,6 @@ public:
     virtual void render(const Node* scene, const Node* overlay, const ScreenFit& fit) = 0;
     virtual void present() {}
     virtual bool savePNG(const std::filesystem::path& file) = 0;
+    // A new scene was loaded: what only the old one drew may go.
+    virtual void sceneChanged() {}
 };

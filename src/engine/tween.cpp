@@ -1,6 +1,8 @@
 #include "engine/tween.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
@@ -52,6 +54,18 @@ void Tweener::begin() {
     if (!target) return;
     fromColor_ = target->color;
     fromVec_ = prop == Prop::Scale ? target->scale : target->pos;
+    if (prop == Prop::Scale) {
+        // Back eases pass their end (or start) by about a tenth of the way.
+        float overshoot = ease == Ease::OutBack || ease == Ease::InBack ? 0.1f : 0.0f;
+        float reach = 0;
+        for (auto [a, b] : {std::pair{fromVec_.x, toVec.x}, std::pair{fromVec_.y, toVec.y}})
+            reach = std::max(reach, std::max(std::fabs(a), std::fabs(b)) + overshoot * std::fabs(b - a));
+        target->scaleReach = reach;
+    }
+}
+
+void Tweener::release() {
+    if (target && prop == Prop::Scale && !done()) target->scaleReach = 0;
 }
 
 void Tweener::apply(float t) {
@@ -82,6 +96,7 @@ double Tweener::advance(double dt) {
         double left = elapsed_ - duration;
         elapsed_ = duration;
         apply(1);
+        if (prop == Prop::Scale && target) target->scaleReach = 0;
         return left < 0 ? 0 : left;
     }
     apply(duration > 0 ? static_cast<float>(elapsed_ / duration) : 1.0f);
@@ -93,6 +108,12 @@ bool Sequence::targets(const Node* node) const {
         for (const auto& t : step)
             if (t.target == node) return true;
     return false;
+}
+
+void Sequence::releaseKilled() {
+    if (!killed_ || released_ || complete_ || !started_ || current_ >= steps_.size()) return;
+    released_ = true;
+    for (auto& t : steps_[current_]) t.release();
 }
 
 Sequence& Sequence::append(Tweener t) {
@@ -197,6 +218,8 @@ std::shared_ptr<Sequence> TweenManager::scale(Node* n, Vec2 to, float duration, 
 
 void TweenManager::advance(double now) {
     now_ = now;
+    // Before anything begins this frame: a new tween of a node may replace a killed one.
+    for (auto& e : running_) e.seq->releaseKilled();
     // Index loop: a callback may make new sequences, which start from `now` and so do not move yet.
     for (size_t i = 0; i < running_.size(); ++i) {
         auto seq = running_[i].seq;
@@ -204,6 +227,7 @@ void TweenManager::advance(double now) {
         running_[i].clock = now;
         if (dt > 0) seq->advance(dt);
     }
+    for (auto& e : running_) e.seq->releaseKilled();
     running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Entry& e) { return !e.seq->active(); }),
                    running_.end());
 }

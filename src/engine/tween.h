@@ -35,6 +35,8 @@ public:
     static Tweener scale(Node* n, Vec2 to, float duration, Ease e = Ease::OutQuad);
 
     void begin();
+    // Clears the target's scale reach of a scale tween that stops before its end.
+    void release();
     // Advances by dt; returns the time left over once it is complete (negative while running).
     double advance(double dt);
     bool done() const { return elapsed_ >= duration; }
@@ -61,6 +63,8 @@ public:
     bool complete() const { return complete_; }
     bool active() const { return !killed_ && !complete_; }
     bool targets(const Node* node) const;
+    // A killed sequence's running scale tweens release their targets' scale reach.
+    void releaseKilled();
 
     // Advances by dt (seconds); runs callbacks and the completion action.
     void advance(double dt);
@@ -72,6 +76,7 @@ private:
     int loops_ = 1;
     int loopsDone_ = 0;
     bool killed_ = false;
+    bool released_ = false;
     bool complete_ = false;
     std::function<void()> onComplete_;
 };

@@ -3,58 +3,119 @@
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace {
 
-bool findFont(const char* pattern, std::string& path, int& index) {
+struct Found {
+    std::string path;
+    int index = 0;
+};
+
+// Both faces from one fontconfig set-up: loading its configuration is the expensive part.
+bool askFontconfig(Found& regular, Found& bold) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return false;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(config, pat, &result);
-    bool found = false;
-    if (match) {
-        FcChar8* file = nullptr;
-        int idx = 0;
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
-            std::string fam = reinterpret_cast<const char*>(family);
-            // fontconfig falls back to any font; only the CJK face will do.
-            if (fam.find("CJK") != std::string::npos) {
-                FcPatternGetInteger(match, FC_INDEX, 0, &idx);
-                path = reinterpret_cast<const char*>(file);
-                index = idx;
-                found = true;
+    auto find = [config](const char* pattern, Found& out) {
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+        FcConfigSubstitute(config, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result;
+        FcPattern* match = FcFontMatch(config, pat, &result);
+        bool found = false;
+        if (match) {
+            FcChar8* file = nullptr;
+            FcChar8* family = nullptr;
+            int idx = 0;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+                std::string fam = reinterpret_cast<const char*>(family);
+                // fontconfig falls back to any font; only the CJK face will do.
+                if (fam.find("CJK") != std::string::npos) {
+                    FcPatternGetInteger(match, FC_INDEX, 0, &idx);
+                    out = {reinterpret_cast<const char*>(file), idx};
+                    found = true;
+                }
             }
+            FcPatternDestroy(match);
         }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
+        FcPatternDestroy(pat);
+        return found;
+    };
+    bool ok = find("Noto Sans CJK JP:style=Regular", regular);
+    find("Noto Sans CJK JP:style=Bold", bold);
     FcConfigDestroy(config);
-    return found;
+    return ok;
+}
+
+// The answer of an earlier launch: two lines "path\tindex", regular then bold, both files still there.
+bool readAnswer(const std::filesystem::path& file, Found& regular, Found& bold) {
+    std::ifstream in(file);
+    Found* faces[2] = {&regular, &bold};
+    for (Found* f : faces) {
+        std::string line;
+        if (!std::getline(in, line)) return false;
+        size_t tab = line.rfind('\t');
+        if (tab == std::string::npos) return false;
+        f->path = line.substr(0, tab);
+        try {
+            f->index = std::stoi(line.substr(tab + 1));
+        } catch (const std::exception&) {
+            return false;
+        }
+        std::error_code ec;
+        if (f->path.empty() || !std::filesystem::is_regular_file(f->path, ec)) return false;
+    }
+    return true;
+}
+
+void writeAnswer(const std::filesystem::path& file, const Found& regular, const Found& bold) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << regular.path << '\t' << regular.index << '\n' << bold.path << '\t' << bold.index << '\n';
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
 }
 
 }  // namespace
 
 FontLibrary::FontLibrary() {
     if (!TTF_WasInit()) TTF_Init();
-    if (!findFont("Noto Sans CJK JP:style=Regular", regularPath_, regularIndex_)) {
+}
+
+void FontLibrary::setAnswerFile(std::filesystem::path file) { answerFile_ = std::move(file); }
+
+void FontLibrary::locate() {
+    if (located_) return;
+    located_ = true;
+    Found regular, bold;
+    if (!answerFile_.empty() && readAnswer(answerFile_, regular, bold)) {
+        regularPath_ = regular.path;
+        regularIndex_ = regular.index;
+        boldPath_ = bold.path;
+        boldIndex_ = bold.index;
+        return;
+    }
+    askFontconfig(regular, bold);
+    if (regular.path.empty()) {
         const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-        if (std::filesystem::exists(fallback)) regularPath_ = fallback;
+        if (std::filesystem::exists(fallback)) regular = {fallback, 0};
     }
-    if (!findFont("Noto Sans CJK JP:style=Bold", boldPath_, boldIndex_)) {
+    if (bold.path.empty()) {
         const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-        if (std::filesystem::exists(fallback)) boldPath_ = fallback;
-        else {
-            boldPath_ = regularPath_;
-            boldIndex_ = regularIndex_;
-        }
+        bold = std::filesystem::exists(fallback) ? Found{fallback, 0} : regular;
     }
+    regularPath_ = regular.path;
+    regularIndex_ = regular.index;
+    boldPath_ = bold.path;
+    boldIndex_ = bold.index;
     if (regularPath_.empty()) std::cerr << "hoshifuru: Noto Sans CJK JP not found (install fonts-noto-cjk)\n";
+    else if (!answerFile_.empty()) writeAnswer(answerFile_, regular, bold);
 }
 
 FontLibrary::~FontLibrary() {
@@ -66,6 +127,7 @@ TTF_Font* FontLibrary::font(int px, bool bold) {
     if (px < 1) px = 1;
     auto key = std::make_pair(px, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    locate();
     const std::string& path = bold ? boldPath_ : regularPath_;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), px, bold ? boldIndex_ : regularIndex_);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);

@@ -1,12 +1,14 @@
 // Noto Sans CJK JP through SDL_ttf, found with fontconfig; glyphs cached per pixel size.
 //
-// Implemented: Regular and Bold faces, advances for layout, glyph surfaces cached per size and weight.
+// Implemented: Regular and Bold faces, found on first use with one fontconfig set-up and the answer
+// kept in a file for the next launch; advances for layout, glyph surfaces cached per size and weight.
 // Missing: kerning (Japanese text sets solid), a shared atlas texture (glyphs are composed into one
 // surface per text label instead, which the renderer caches as a texture).
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
@@ -20,13 +22,22 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    bool ok() const { return !regularPath_.empty(); }
+    // Where the fonts found are remembered between launches (empty: ask fontconfig every launch).
+    void setAnswerFile(std::filesystem::path file);
+    bool ok() {
+        locate();
+        return !regularPath_.empty();
+    }
     TTF_Font* font(int px, bool bold);
     // The glyph in white, its box one advance wide and one line (ascent + descent) high.
     SDL_Surface* glyph(int px, bool bold, char32_t cp);
     float advance(int px, bool bold, char32_t cp);
 
 private:
+    void locate();
+
+    std::filesystem::path answerFile_;
+    bool located_ = false;
     std::string regularPath_, boldPath_;
     int regularIndex_ = 0, boldIndex_ = 0;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;

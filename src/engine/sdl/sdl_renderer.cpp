@@ -1,23 +1,16 @@
 #include "engine/sdl/sdl_renderer.h"
 
-#include "engine/sdl/png_writer.h"
-
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <vector>
+
+#include "engine/sdl/png_writer.h"
 
 namespace {
 
 Uint8 to8(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-bool endsWith(const std::string& s, const char* suffix) {
-    size_t n = std::strlen(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
 
 // Rasterise pictures at sizes in steps of a quarter octave, so a scale tween does not re-rasterise
 // every frame and the cache stays small.
@@ -33,36 +26,62 @@ SDL_Rect intersect(SDL_Rect a, SDL_Rect b) {
     return r;
 }
 
+// Markup colours cannot be tinted: such a label keeps its colours in its texture.
+bool tintable(const Node& n) { return n.text.find("<color=") == std::string::npos; }
+
+size_t megabytes(const nlohmann::json& settings, const char* key, size_t fallback) {
+    auto it = settings.find(key);
+    if (it == settings.end() || !it->is_number() || it->get<double>() < 0) return fallback;
+    return static_cast<size_t>(it->get<double>() * 1024 * 1024);
+}
+
 }  // namespace
 
-SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height) : imagesDir_(std::move(imagesDir)) {
+CacheBudgets CacheBudgets::fromSettings(const nlohmann::json& settings) {
+    CacheBudgets b;
+    b.pictureBytes = megabytes(settings, "PICTURE_CACHE_MB", b.pictureBytes);
+    b.textBytes = megabytes(settings, "TEXT_CACHE_MB", b.textBytes);
+    b.diskBytes = megabytes(settings, "RASTER_DISK_CACHE_MB", b.diskBytes);
+    return b;
+}
+
+SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height)
+    : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    ownsRenderer_ = true;
     if (!renderer_) std::cerr << "hoshifuru: no software renderer: " << SDL_GetError() << "\n";
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, SDL_Window* window) : imagesDir_(std::move(imagesDir)) {
+SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, SDL_Window* window)
+    : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
     renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    ownsRenderer_ = true;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.tex);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
-    if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
+    pictures_.clear();
+    texts_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::setBudgets(const CacheBudgets& budgets) {
+    pictures_.setBudget(budgets.pictureBytes);
+    texts_.setBudget(budgets.textBytes);
+}
+
+void SdlRenderer::setDataDir(const std::filesystem::path& dir, uint64_t diskBytes) {
+    store_.setDiskCache(dir / "raster-cache", diskBytes);
+    fonts_.setAnswerFile(dir / "fonts.txt");
 }
 
 void SdlRenderer::resize(int width, int height) {
     if (!surface_) return;  // a window's renderer follows its window
-    for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.tex);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
     pictures_.clear();
     texts_.clear();
+    labelContent_.clear();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -70,22 +89,47 @@ void SdlRenderer::resize(int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderer::sceneChanged() {
+    ++scene_;
+    pictures_.setScene(scene_);
+    texts_.setScene(scene_);
+    labelContent_.clear();  // label nodes of the old scene are gone; their addresses may come back
+    releasePending_ = true;
+}
+
 void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit& fit) {
     ++frameCount_;
+    // First the pictures this frame lacks, made together; then the frame itself.
+    gathering_ = true;
+    wanted_.clear();
+    wantedKeys_.clear();
+    drawTree(scene, overlay, fit);
+    gathering_ = false;
+    if (!wanted_.empty()) makeTextures(wanted_);
+
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    drawTree(scene, overlay, fit);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (releasePending_) {
+        pictures_.releaseOlderScenes(scene_);
+        texts_.releaseOlderScenes(scene_);
+        releasePending_ = false;
+    }
+}
+
+void SdlRenderer::drawTree(const Node* scene, const Node* overlay, const ScreenFit& fit) {
     SDL_Rect full{0, 0, fit.widthPx, fit.heightPx};
     WorldXform root;
     for (const Node* tree : {scene, overlay})
-        if (tree) drawNode(*tree, root, fit, full, false);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    trimCaches();
+        if (tree) drawNode(*tree, root, {1, 1}, fit, full, false);
 }
 
 void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
 
-void SdlRenderer::drawNode(const Node& n, const WorldXform& p, const ScreenFit& fit, SDL_Rect clip, bool hasClip) {
+void SdlRenderer::drawNode(const Node& n, const WorldXform& p, Vec2 parentReach, const ScreenFit& fit, SDL_Rect clip,
+                           bool hasClip) {
     if (!n.shown) return;
     // Compose this node's place from its parent's, as worldXform() does, without walking up again.
     WorldXform w;
@@ -95,19 +139,24 @@ void SdlRenderer::drawNode(const Node& n, const WorldXform& p, const ScreenFit& 
     w.scale = {p.scale.x * n.scale.x, p.scale.y * n.scale.y};
     w.rotation = p.rotation + n.rotation;
     w.node = &n;
+    // The scale this node will reach while a scale tween runs on it or an ancestor.
+    Vec2 reach = {parentReach.x * std::max(std::fabs(n.scale.x), n.scaleReach),
+                  parentReach.y * std::max(std::fabs(n.scale.y), n.scaleReach)};
 
-    if (hasClip) SDL_RenderSetClipRect(renderer_, &clip);
-    else SDL_RenderSetClipRect(renderer_, nullptr);
+    visible_ = clip;
+    if (!gathering_) SDL_RenderSetClipRect(renderer_, hasClip ? &clip : nullptr);
     switch (n.kind) {
         case NodeKind::Panel:
-            if (n.fill) drawRect(n, w, fit);
+            if (n.fill && !gathering_) drawRect(n, w, fit);
             break;
         case NodeKind::Image:
         case NodeKind::Button:
-            if (!n.picture.empty()) drawPicture(n, w, fit);
-            else if (n.fill) drawRect(n, w, fit);
+            if (!n.picture.empty()) drawPicture(n, w, reach, fit);
+            else if (n.fill && !gathering_) drawRect(n, w, fit);
             break;
-        case NodeKind::Text: drawText(n, w, fit); break;
+        case NodeKind::Text:
+            if (!gathering_) drawText(n, w, fit);
+            break;
     }
     if (n.clip) {
         Vec2 h = w.halfExtent();
@@ -118,64 +167,73 @@ void SdlRenderer::drawNode(const Node& n, const WorldXform& p, const ScreenFit& 
         clip = hasClip ? intersect(clip, mine) : mine;
         hasClip = true;
     }
-    for (const auto& c : n.children) drawNode(*c, w, fit, clip, hasClip);
+    for (const auto& c : n.children) drawNode(*c, w, reach, fit, clip, hasClip);
 }
 
-SdlRenderer::Texture* SdlRenderer::picture(const std::string& name, int pw, int ph) {
-    bool svg = endsWith(name, ".svg");
-    std::string key = svg ? name + "@" + std::to_string(pw) + "x" + std::to_string(ph) : name;
-    lastUsed_[key] = frameCount_;
-    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second.tex ? &it->second : nullptr;
-    std::string path = (imagesDir_ / name).string();
-    SDL_Surface* s = nullptr;
-    if (svg) {
-        // The loader keeps the picture's aspect: rasterise at the natural aspect, large enough to cover.
-        auto nat = naturalSize_.find(name);
-        if (nat == naturalSize_.end()) {
-            SDL_Surface* probe = IMG_Load(path.c_str());
-            Vec2 size{0, 0};
-            if (probe) {
-                size = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
-                SDL_FreeSurface(probe);
-            }
-            nat = naturalSize_.emplace(name, size).first;
-        }
-        if (nat->second.x > 0 && nat->second.y > 0) {
-            float k = std::max(static_cast<float>(pw) / nat->second.x, static_cast<float>(ph) / nat->second.y);
-            int rw = std::max(1, static_cast<int>(std::ceil(nat->second.x * k)));
-            int rh = std::max(1, static_cast<int>(std::ceil(nat->second.y * k)));
-            SDL_RWops* rw_ops = SDL_RWFromFile(path.c_str(), "rb");
-            if (rw_ops) {
-                s = IMG_LoadSizedSVG_RW(rw_ops, rw, rh);
-                SDL_RWclose(rw_ops);
-            }
-        }
-    } else {
-        s = IMG_Load(path.c_str());
-    }
-    Texture t;
-    if (s) {
-        t.tex = SDL_CreateTextureFromSurface(renderer_, s);
-        t.w = s->w;
-        t.h = s->h;
-        SDL_FreeSurface(s);
-        if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-    } else {
-        std::cerr << "hoshifuru: cannot load picture " << path << ": " << IMG_GetError() << "\n";
-    }
-    auto& slot = pictures_[key];
-    slot = t;
-    return slot.tex ? &slot : nullptr;
+bool SdlRenderer::onScreen(Vec2 c, float w, float h, float rotation) const {
+    float rad = rotation * 3.14159265358979f / 180.0f;
+    float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    float hx = (w * cs + h * sn) * 0.5f + 1, hy = (w * sn + h * cs) * 0.5f + 1;  // a pixel to spare for edges
+    return c.x + hx >= static_cast<float>(visible_.x) && c.x - hx <= static_cast<float>(visible_.x + visible_.w) &&
+           c.y + hy >= static_cast<float>(visible_.y) && c.y - hy <= static_cast<float>(visible_.y + visible_.h);
 }
 
-void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, const ScreenFit& fit) {
+PictureStore::Request SdlRenderer::rasterFor(const std::string& name, float pw, float ph) {
+    PictureStore::Request r;
+    r.name = name;
+    if (!PictureStore::isSvg(name)) return r;
+    int qw = quantise(pw), qh = quantise(ph);
+    auto nat = store_.naturalSize(name);
+    if (!nat) return r;
+    float aspect = (pw / ph) / (nat->x / nat->y);
+    if (aspect > 1.05f || aspect < 1 / 1.05f) {
+        // Drawn at another aspect than its own (a square stretched into a bar): rasterise at the
+        // node's own shape instead of at the square that would cover it.
+        r.w = qw;
+        r.h = qh;
+        r.stretch = true;
+        return r;
+    }
+    // At the natural aspect, large enough to cover the quantised size.
+    float k = std::max(static_cast<float>(qw) / nat->x, static_cast<float>(qh) / nat->y);
+    r.w = std::max(1, static_cast<int>(std::ceil(nat->x * k)));
+    r.h = std::max(1, static_cast<int>(std::ceil(nat->y * k)));
+    return r;
+}
+
+void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& requests) {
+    std::vector<SDL_Surface*> surfaces = store_.load(requests);
+    for (size_t i = 0; i < requests.size(); ++i) {
+        SDL_Surface* s = surfaces[i];
+        SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        pictures_.insert(requests[i].key(), tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
+        if (s) SDL_FreeSurface(s);
+    }
+}
+
+void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, Vec2 reach, const ScreenFit& fit) {
     float pw = std::fabs(n.size.x * w.scale.x) * fit.ppu, ph = std::fabs(n.size.y * w.scale.y) * fit.ppu;
     if (pw < 0.5f || ph < 0.5f || n.color.a <= 0.001f) return;
-    Texture* t = picture(n.picture, quantise(pw), quantise(ph));
-    if (!t) return;
+    Vec2 c = fit.toPixels(w.centre);
+    if (!onScreen(c, pw, ph, w.rotation)) return;
+    // Under a scale tween: one raster at the largest size it reaches, drawn smaller until then.
+    float rw = std::max(pw, std::fabs(n.size.x * reach.x) * fit.ppu);
+    float rh = std::max(ph, std::fabs(n.size.y * reach.y) * fit.ppu);
+    PictureStore::Request r = rasterFor(n.picture, rw, rh);
+    std::string key = r.key();
+    TextureCache::Entry* t = pictures_.find(key, frameCount_);
+    if (gathering_) {
+        if (!t && wantedKeys_.insert(key).second) wanted_.push_back(std::move(r));
+        return;
+    }
+    if (!t) {
+        makeTextures({r});
+        t = pictures_.find(key, frameCount_);
+    }
+    if (!t || !t->tex) return;
     SDL_SetTextureColorMod(t->tex, to8(n.color.r), to8(n.color.g), to8(n.color.b));
     SDL_SetTextureAlphaMod(t->tex, to8(n.color.a));
-    Vec2 c = fit.toPixels(w.centre);
     SDL_FRect dst{c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph};
     int flip = (n.size.x * w.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (n.size.y * w.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -w.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -184,6 +242,7 @@ void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, const ScreenFi
 void SdlRenderer::drawRect(const Node& n, const WorldXform& w, const ScreenFit& fit) {
     if (n.color.a <= 0.001f) return;
     float hw = std::fabs(n.size.x * w.scale.x) * 0.5f, hh = std::fabs(n.size.y * w.scale.y) * 0.5f;
+    if (!onScreen(fit.toPixels(w.centre), hw * 2 * fit.ppu, hh * 2 * fit.ppu, w.rotation)) return;
     float r = std::min({n.radius * std::fabs(w.scale.x), hw, hh});
     SDL_Color col{to8(n.color.r), to8(n.color.g), to8(n.color.b), to8(n.color.a)};
     float rad = w.rotation * 3.14159265358979f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
@@ -214,55 +273,63 @@ void SdlRenderer::drawRect(const Node& n, const WorldXform& w, const ScreenFit& 
     SDL_RenderGeometry(renderer_, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
 }
 
-SdlRenderer::Texture* SdlRenderer::textTexture(const Node& n, int fontPx, int boxW, int boxH) {
-    std::string key = n.text + "\x1f" + std::to_string(fontPx) + "|" + std::to_string(boxW) + "|" + std::to_string(boxH) +
-                      "|" + std::to_string(n.bold) + std::to_string(static_cast<int>(n.align)) +
-                      std::to_string(static_cast<int>(n.valign)) + "|" + std::to_string(to8(n.color.r)) + "," +
-                      std::to_string(to8(n.color.g)) + "," + std::to_string(to8(n.color.b)) + "|" +
-                      std::to_string(n.lineSpacing);
-    lastUsed_[key] = frameCount_;
-    if (auto it = texts_.find(key); it != texts_.end()) return it->second.tex ? &it->second : nullptr;
-
+SDL_Surface* SdlRenderer::composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted) {
+    TTF_Font* font = fonts_.font(fontPx, n.bold);
+    if (!font) return nullptr;
     FontMetrics metrics(fonts_, fontPx, n.bold);
     std::vector<LaidOutLine> lines = layoutText(n.text, static_cast<float>(boxW), metrics);
-    TTF_Font* font = fonts_.font(fontPx, n.bold);
-    Texture t;
-    if (font) {
-        int lineH = static_cast<int>(std::round(static_cast<float>(fontPx) * n.lineSpacing));
-        int ascentPad = (lineH - TTF_FontHeight(font)) / 2;
-        int textH = lineH * static_cast<int>(lines.size());
-        int surfH = std::max(boxH, textH);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, boxW, surfH, 32, SDL_PIXELFORMAT_ARGB8888);
-        // Transparent pixels carry the label's colour so that blended edges do not darken.
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, to8(n.color.r), to8(n.color.g), to8(n.color.b), 0));
-        int top = 0;
-        if (n.valign == VAlign::Middle) top = (surfH - textH) / 2;
-        else if (n.valign == VAlign::Bottom) top = surfH - textH;
-        for (size_t li = 0; li < lines.size(); ++li) {
-            const LaidOutLine& line = lines[li];
-            float x0 = 0;
-            if (n.align == HAlign::Center) x0 = (static_cast<float>(boxW) - line.width) * 0.5f;
-            else if (n.align == HAlign::Right) x0 = static_cast<float>(boxW) - line.width;
-            int y = top + static_cast<int>(li) * lineH + ascentPad;
-            for (size_t i = 0; i < line.chars.size(); ++i) {
-                SDL_Surface* g = fonts_.glyph(fontPx, n.bold, line.chars[i].cp);
-                if (!g) continue;
-                Color c = line.chars[i].color.value_or(Color{n.color.r, n.color.g, n.color.b, 1});
-                SDL_SetSurfaceColorMod(g, to8(c.r), to8(c.g), to8(c.b));
-                SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
-                SDL_Rect dst{static_cast<int>(std::round(x0 + line.x[i])), y, g->w, g->h};
-                SDL_BlitSurface(g, nullptr, s, &dst);
-            }
+    // A tinted label is drawn in white and takes its colour from the texture's colour mod.
+    Color base = tinted ? Color{1, 1, 1, 1} : Color{n.color.r, n.color.g, n.color.b, 1};
+    int lineH = static_cast<int>(std::round(static_cast<float>(fontPx) * n.lineSpacing));
+    int ascentPad = (lineH - TTF_FontHeight(font)) / 2;
+    int textH = lineH * static_cast<int>(lines.size());
+    int surfH = std::max(boxH, textH);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, boxW, surfH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    // Transparent pixels carry the label's colour so that blended edges do not darken.
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, to8(base.r), to8(base.g), to8(base.b), 0));
+    int top = 0;
+    if (n.valign == VAlign::Middle) top = (surfH - textH) / 2;
+    else if (n.valign == VAlign::Bottom) top = surfH - textH;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const LaidOutLine& line = lines[li];
+        float x0 = 0;
+        if (n.align == HAlign::Center) x0 = (static_cast<float>(boxW) - line.width) * 0.5f;
+        else if (n.align == HAlign::Right) x0 = static_cast<float>(boxW) - line.width;
+        int y = top + static_cast<int>(li) * lineH + ascentPad;
+        for (size_t i = 0; i < line.chars.size(); ++i) {
+            SDL_Surface* g = fonts_.glyph(fontPx, n.bold, line.chars[i].cp);
+            if (!g) continue;
+            Color c = line.chars[i].color.value_or(base);
+            SDL_SetSurfaceColorMod(g, to8(c.r), to8(c.g), to8(c.b));
+            SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
+            SDL_Rect dst{static_cast<int>(std::round(x0 + line.x[i])), y, g->w, g->h};
+            SDL_BlitSurface(g, nullptr, s, &dst);
         }
-        t.tex = SDL_CreateTextureFromSurface(renderer_, s);
-        t.w = s->w;
-        t.h = s->h;
-        SDL_FreeSurface(s);
-        if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
     }
-    auto& slot = texts_[key];
-    slot = t;
-    return slot.tex ? &slot : nullptr;
+    return s;
+}
+
+TextureCache::Entry* SdlRenderer::textTexture(const Node& n, int fontPx, int boxW, int boxH) {
+    bool tinted = tintable(n);
+    std::string content = n.text + "\x1f" + std::to_string(fontPx) + "|" + std::to_string(boxW) + "|" +
+                          std::to_string(boxH) + "|" + std::to_string(n.bold) + std::to_string(static_cast<int>(n.align)) +
+                          std::to_string(static_cast<int>(n.valign)) + "|" + std::to_string(n.lineSpacing);
+    if (!tinted)
+        content += "|" + std::to_string(to8(n.color.r)) + "," + std::to_string(to8(n.color.g)) + "," +
+                   std::to_string(to8(n.color.b));
+    // One texture per label node: a new text replaces the old one.
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(&n));
+    auto known = labelContent_.find(&n);
+    if (known != labelContent_.end() && known->second == content)
+        if (TextureCache::Entry* e = texts_.find(key, frameCount_)) return e;
+    SDL_Surface* s = composeLabel(n, fontPx, boxW, boxH, tinted);
+    SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    TextureCache::Entry* e = texts_.insert(key, tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
+    if (s) SDL_FreeSurface(s);
+    labelContent_[&n] = content;
+    return e;
 }
 
 void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& fit) {
@@ -272,10 +339,15 @@ void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& 
     int boxW = static_cast<int>(std::round(n.size.x * sx * fit.ppu));
     int boxH = static_cast<int>(std::round(n.size.y * sy * fit.ppu));
     if (fontPx < 2 || boxW < 2 || boxH < 1) return;
-    Texture* t = textTexture(n, fontPx, boxW, boxH);
-    if (!t) return;
-    SDL_SetTextureAlphaMod(t->tex, to8(n.color.a));
     Vec2 c = fit.toPixels(w.centre);
+    // A label may overflow its box downward or evenly: allow for ten more lines before skipping it.
+    if (!onScreen(c, static_cast<float>(boxW), static_cast<float>(boxH) + 20.0f * static_cast<float>(fontPx) * n.lineSpacing,
+                  w.rotation))
+        return;
+    TextureCache::Entry* t = textTexture(n, fontPx, boxW, boxH);
+    if (!t || !t->tex) return;
+    if (tintable(n)) SDL_SetTextureColorMod(t->tex, to8(n.color.r), to8(n.color.g), to8(n.color.b));
+    SDL_SetTextureAlphaMod(t->tex, to8(n.color.a));
     // A text taller than its box overflows evenly (middle) or downward (top), as it was laid out.
     float top = c.y - static_cast<float>(boxH) * 0.5f;
     if (n.valign == VAlign::Middle) top = c.y - static_cast<float>(t->h) * 0.5f;
@@ -283,22 +355,6 @@ void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& 
     SDL_FRect dst{c.x - static_cast<float>(t->w) * 0.5f, top, static_cast<float>(t->w), static_cast<float>(t->h)};
     SDL_FPoint centre{static_cast<float>(t->w) * 0.5f, c.y - top};
     SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -w.rotation, &centre, SDL_FLIP_NONE);
-}
-
-void SdlRenderer::trimCaches() {
-    // Keep what the last few hundred frames used; pictures and labels of other screens go.
-    if (pictures_.size() + texts_.size() < 600) return;
-    for (auto* cache : {&pictures_, &texts_}) {
-        for (auto it = cache->begin(); it != cache->end();) {
-            if (frameCount_ - lastUsed_[it->first] > 120) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-                lastUsed_.erase(it->first);
-                it = cache->erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
 }
 
 bool SdlRenderer::savePNG(const std::filesystem::path& file) {

@@ -1,20 +1,40 @@
 // Draws the node trees with SDL's 2D renderer, in a window or on a software surface (headless).
 //
-// Implemented: pictures from SVG (rasterised at the device pixel size, cached) and PNG, tint and
-// alpha, rotation and scale, plain and rounded rectangles, rich text with <color=...> and Japanese
-// line breaking, clipping panels, letterboxing (black outside the canvas), PNG capture of a frame.
-// Missing: clipping of rotated panels (the clip is the panel's unrotated rectangle).
+// Implemented: pictures from SVG (rasterised at the device pixel size; several at once when a frame
+// needs them; kept on disk between launches) and PNG, tint and alpha, rotation and scale, plain and
+// rounded rectangles, rich text with <color=...> and Japanese line breaking, clipping panels,
+// letterboxing (black outside the canvas), PNG capture of a frame. Nodes wholly outside the frame
+// or their clip are skipped.
+// Memory: picture and label textures live in caches bounded in bytes (least recently drawn go first,
+// never one drawn this frame); a label is kept in white and tinted when drawn, so a colour tween
+// costs no new texture; one label node holds one texture, so typing a line replaces it rather than
+// adding one per prefix; a picture under a running scale tween is drawn from one raster at the
+// largest scale the tween reaches; what only the old scene drew is freed after a new scene's first frame.
+// Missing: clipping of rotated panels (the clip is the panel's unrotated rectangle); every frame is
+// drawn whole (no dirty regions).
 #pragma once
 #include <SDL.h>
 
 #include <filesystem>
-#include <list>
-#include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/renderer.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/picture_store.h"
+#include "engine/sdl/texture_cache.h"
+
+struct CacheBudgets {
+    size_t pictureBytes = 32u << 20;
+    size_t textBytes = 16u << 20;
+    uint64_t diskBytes = 96u << 20;
+    // From the settings' PICTURE_CACHE_MB, TEXT_CACHE_MB and RASTER_DISK_CACHE_MB; defaults otherwise.
+    static CacheBudgets fromSettings(const nlohmann::json& settings);
+};
 
 class SdlRenderer final : public Renderer {
 public:
@@ -27,30 +47,42 @@ public:
     void render(const Node* scene, const Node* overlay, const ScreenFit& fit) override;
     void present() override;
     bool savePNG(const std::filesystem::path& file) override;
+    void sceneChanged() override;
     void resize(int width, int height);
     FontLibrary& fonts() { return fonts_; }
 
+    void setBudgets(const CacheBudgets& budgets);
+    // Keeps rasterised pictures (up to diskBytes) and the fonts found in this folder between launches.
+    void setDataDir(const std::filesystem::path& dir, uint64_t diskBytes);
+    const TextureCache& pictureCache() const { return pictures_; }
+    const TextureCache& textCache() const { return texts_; }
+
 private:
-    struct Texture {
-        SDL_Texture* tex = nullptr;
-        int w = 0, h = 0;
-    };
-    void drawNode(const Node& n, const WorldXform& parent, const ScreenFit& fit, SDL_Rect clip, bool hasClip);
-    void drawPicture(const Node& n, const WorldXform& w, const ScreenFit& fit);
+    void drawTree(const Node* scene, const Node* overlay, const ScreenFit& fit);
+    void drawNode(const Node& n, const WorldXform& parent, Vec2 parentReach, const ScreenFit& fit, SDL_Rect clip,
+                  bool hasClip);
+    void drawPicture(const Node& n, const WorldXform& w, Vec2 reach, const ScreenFit& fit);
     void drawRect(const Node& n, const WorldXform& w, const ScreenFit& fit);
     void drawText(const Node& n, const WorldXform& w, const ScreenFit& fit);
-    Texture* picture(const std::string& name, int pw, int ph);
-    Texture* textTexture(const Node& n, int fontPx, int boxW, int boxH);
-    void trimCaches();
+    bool onScreen(Vec2 centre, float w, float h, float rotation) const;
+    PictureStore::Request rasterFor(const std::string& name, float pw, float ph);
+    void makeTextures(const std::vector<PictureStore::Request>& requests);
+    TextureCache::Entry* textTexture(const Node& n, int fontPx, int boxW, int boxH);
+    SDL_Surface* composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted);
 
-    std::filesystem::path imagesDir_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    bool ownsRenderer_ = false;
     FontLibrary fonts_;
-    std::unordered_map<std::string, Texture> pictures_;
-    std::unordered_map<std::string, Vec2> naturalSize_;
-    std::unordered_map<std::string, Texture> texts_;
+    PictureStore store_;
+    TextureCache pictures_;
+    TextureCache texts_;
+    std::unordered_map<const Node*, std::string> labelContent_;  // what each label's texture shows
     uint64_t frameCount_ = 0;
-    std::unordered_map<std::string, uint64_t> lastUsed_;
+    uint64_t scene_ = 0;
+    bool releasePending_ = false;
+    // The first pass of a frame only gathers the pictures it lacks, to make them all at once.
+    bool gathering_ = false;
+    std::vector<PictureStore::Request> wanted_;
+    std::unordered_set<std::string> wantedKeys_;
+    SDL_Rect visible_{0, 0, 0, 0};  // the frame, or the clip of the node being drawn
 };

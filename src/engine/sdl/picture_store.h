@@ -1,0 +1,49 @@
+// Pictures as pixels: SVG rasterised at the size asked (or read back from the disk cache) and PNG
+// loaded, several at once on a few threads. Owns no textures: the renderer makes those.
+#pragma once
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/sdl/raster_disk_cache.h"
+
+class PictureStore {
+public:
+    // One raster: `w` x `h` pixels; `stretch` draws the picture's view box over exactly that size,
+    // otherwise it keeps its own aspect (w x h is then its natural size scaled).
+    struct Request {
+        std::string name;
+        int w = 0, h = 0;
+        bool stretch = false;
+        std::string key() const;
+    };
+
+    explicit PictureStore(std::filesystem::path imagesDir) : imagesDir_(std::move(imagesDir)) {}
+    void setDiskCache(std::filesystem::path dir, uint64_t capBytes);
+
+    static bool isSvg(const std::string& name);
+    // The SVG's own size in pixels, or nothing when the file cannot be read.
+    std::optional<Vec2> naturalSize(const std::string& name);
+    // One surface per request, in order (null where it failed, with a message naming the file).
+    std::vector<SDL_Surface*> load(const std::vector<Request>& requests);
+
+private:
+    struct Source {
+        bool ok = false;
+        std::string text;
+        uint64_t hash = 0;
+        Vec2 size;
+    };
+    Source& source(const std::string& name);
+    SDL_Surface* rasterise(const Source& src, const Request& r) const;
+
+    std::filesystem::path imagesDir_;
+    std::unordered_map<std::string, Source> sources_;
+    std::unique_ptr<RasterDiskCache> disk_;
+};

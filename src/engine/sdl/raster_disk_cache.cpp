@@ -1,0 +1,175 @@
+#include "engine/sdl/raster_disk_cache.h"
+
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr char kMagic[8] = {'H', 'O', 'S', 'H', 'I', 'R', 'A', 'S'};
+constexpr uint32_t kFormat = 1;  // bump when the file layout or the way pictures are rasterised changes
+constexpr const char* kSuffix = ".raster";
+
+struct Header {
+    char magic[8];
+    uint32_t format;
+    uint32_t pixelFormat;
+    uint32_t w, h;
+    uint64_t key;
+    uint32_t crc;
+    uint32_t reserved;
+};
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+}  // namespace
+
+uint64_t hash64(const void* data, size_t n, uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+    return h;
+}
+
+RasterDiskCache::RasterDiskCache(std::filesystem::path dir, uint64_t capBytes) : dir_(std::move(dir)), cap_(capBytes) {
+    const SDL_version* img = IMG_Linked_Version();
+    version_ = std::to_string(kFormat) + "/" + std::to_string(img->major) + "." + std::to_string(img->minor) + "." +
+               std::to_string(img->patch);
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    usable_ = !ec && std::filesystem::is_directory(dir_, ec);
+    if (!usable_) return;
+    for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) {
+        std::error_code fe;
+        // A temporary file left by a run that ended mid-write is never renamed into place.
+        if (e.path().extension() != kSuffix) std::filesystem::remove(e.path(), fe);
+        else bytes_ += e.file_size(fe);
+    }
+    trim();
+}
+
+uint64_t RasterDiskCache::key(uint64_t contentHash, int w, int h, const std::string& variant) const {
+    uint64_t k = hash64(&contentHash, sizeof contentHash);
+    k = hash64(&w, sizeof w, k);
+    k = hash64(&h, sizeof h, k);
+    k = hash64(variant.data(), variant.size(), k);
+    return hash64(version_.data(), version_.size(), k);
+}
+
+std::filesystem::path RasterDiskCache::file(uint64_t key) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(key));
+    return dir_ / (std::string(name) + kSuffix);
+}
+
+SDL_Surface* RasterDiskCache::load(uint64_t contentHash, int w, int h, const std::string& variant) {
+    if (!usable_ || w <= 0 || h <= 0) return nullptr;
+    uint64_t k = key(contentHash, w, h, variant);
+    std::filesystem::path path = file(k);
+    File f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) return nullptr;
+    Header hd{};
+    // The raster may be a pixel off the size asked for; it is stored as it came.
+    bool ok = std::fread(&hd, sizeof hd, 1, f.get()) == 1 && std::memcmp(hd.magic, kMagic, sizeof kMagic) == 0 &&
+              hd.format == kFormat && hd.key == k && hd.w > 0 && hd.h > 0 && hd.w <= 16384 && hd.h <= 16384 &&
+              SDL_BITSPERPIXEL(hd.pixelFormat) == 32 && SDL_BYTESPERPIXEL(hd.pixelFormat) == 4;
+    const int sw = static_cast<int>(hd.w), sh = static_cast<int>(hd.h);
+    SDL_Surface* s = ok ? SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, hd.pixelFormat) : nullptr;
+    ok = ok && s;
+    if (s) {
+        const size_t row = static_cast<size_t>(sw) * 4;
+        uLong crc = crc32(0, nullptr, 0);
+        for (int y = 0; y < sh && ok; ++y) {
+            auto* dst = static_cast<Bytef*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+            ok = std::fread(dst, 1, row, f.get()) == row;
+            crc = crc32(crc, dst, static_cast<uInt>(row));
+        }
+        ok = ok && crc == hd.crc && std::fgetc(f.get()) == EOF;
+    }
+    f.reset();
+    if (!ok) {
+        if (s) SDL_FreeSurface(s);
+        std::error_code ec;
+        uint64_t size = std::filesystem::file_size(path, ec);
+        if (std::filesystem::remove(path, ec)) {
+            std::lock_guard lock(mutex_);
+            bytes_ -= std::min(bytes_, ec ? 0 : size);
+        }
+        return nullptr;
+    }
+    std::error_code ec;
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+    return s;
+}
+
+void RasterDiskCache::store(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s) {
+    if (!usable_ || !s || s->format->BytesPerPixel != 4) return;
+    uint64_t k = key(contentHash, w, h, variant);
+    std::filesystem::path path = file(k);
+    std::filesystem::path tmp = path;
+    tmp += ".tmp" + std::to_string(SDL_ThreadID());
+    const size_t row = static_cast<size_t>(s->w) * 4;
+    Header hd{};
+    std::memcpy(hd.magic, kMagic, sizeof kMagic);
+    hd.format = kFormat;
+    hd.pixelFormat = s->format->format;
+    hd.w = static_cast<uint32_t>(s->w);
+    hd.h = static_cast<uint32_t>(s->h);
+    hd.key = k;
+    uLong crc = crc32(0, nullptr, 0);
+    for (int y = 0; y < s->h; ++y)
+        crc = crc32(crc, static_cast<const Bytef*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
+                    static_cast<uInt>(row));
+    hd.crc = static_cast<uint32_t>(crc);
+    bool ok = false;
+    {
+        File f(std::fopen(tmp.c_str(), "wb"), std::fclose);
+        if (!f) return;
+        ok = std::fwrite(&hd, sizeof hd, 1, f.get()) == 1;
+        for (int y = 0; y < s->h && ok; ++y)
+            ok = std::fwrite(static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), 1,
+                             row, f.get()) == row;
+        ok = ok && std::fclose(f.release()) == 0;
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    bytes_ += sizeof hd + row * static_cast<size_t>(s->h);
+    if (bytes_ > cap_) trim();
+}
+
+void RasterDiskCache::trim() {
+    if (bytes_ <= cap_) return;
+    std::error_code ec;
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+    uint64_t total = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) {
+        if (e.path().extension() != kSuffix) continue;
+        std::error_code fe;
+        total += e.file_size(fe);
+        files.emplace_back(e.last_write_time(fe), e.path());
+    }
+    std::sort(files.begin(), files.end());
+    // Down to three quarters of the cap, so that trimming is not needed again at the next write.
+    for (const auto& [t, p] : files) {
+        if (total <= cap_ / 4 * 3) break;
+        std::error_code fe;
+        uint64_t size = std::filesystem::file_size(p, fe);
+        if (!fe && std::filesystem::remove(p, fe)) total -= size;
+    }
+    bytes_ = total;
+}
+
+uint64_t RasterDiskCache::bytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+}

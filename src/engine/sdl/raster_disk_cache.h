@@ -1,0 +1,39 @@
+// Rasterised pictures kept on disk between launches, so a second start loads pixels instead of
+// rasterising SVG. A file is named by a hash of the picture's content, its pixel size, how it was
+// drawn and the rasteriser's version; it carries the same key and a checksum, is written under a
+// temporary name and renamed into place, and is ignored (and removed) when any of that does not
+// match, so a damaged or half-written file costs one raster, never a wrong picture. Past the size
+// cap the least recently used files go.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+class RasterDiskCache {
+public:
+    RasterDiskCache(std::filesystem::path dir, uint64_t capBytes);
+
+    // A new surface, or null when there is no sound file for this key. Safe from several threads.
+    SDL_Surface* load(uint64_t contentHash, int w, int h, const std::string& variant);
+    // Writes the surface (any 32-bit format). Safe from several threads.
+    void store(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s);
+    uint64_t bytes() const;
+
+private:
+    uint64_t key(uint64_t contentHash, int w, int h, const std::string& variant) const;
+    std::filesystem::path file(uint64_t key) const;
+    void trim();
+
+    std::filesystem::path dir_;
+    uint64_t cap_;
+    std::string version_;
+    mutable std::mutex mutex_;
+    uint64_t bytes_ = 0;
+    bool usable_ = false;
+};
+
+// FNV-1a, 64 bits: content hashes for cache keys.
+uint64_t hash64(const void* data, size_t n, uint64_t h = 1469598103934665603ULL);
