@@ -2,12 +2,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "engine/app.h"
 #include "engine/driver.h"
 #include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/svg_size.h"
 
 namespace {
 
@@ -76,4 +78,73 @@ TEST(FramesCommand, RunsFramesSilentlyAndRejectsBadCounts) {
         EXPECT_EQ(driver.run(bad).exitCode, 2) << bad;
     EXPECT_EQ(app.frameIndex(), 90);
     EXPECT_EQ(out.str(), "");
+}
+
+TEST(SvgSize, ReadFromTheTagWithoutRasterising) {
+    struct Case {
+        const char* svg;
+        float w, h;  // 0: not readable from the tag
+    } cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32" viewBox="0 0 64 64"></svg>)", 64, 32},
+        {R"(<?xml version="1.0"?><!-- <svg width="1" height="1"> --><svg viewBox="0 0 200 400"></svg>)", 200, 400},
+        {R"(<svg viewBox="0,0,120.5,60" xmlns="http://www.w3.org/2000/svg"/>)", 120.5f, 60},
+        {R"(<svg width='70px' height='100px'></svg>)", 70, 100},
+        {R"(<svgx width="5" height="5"></svgx><svg
+             height="9" width="7"></svg>)", 7, 9},
+        {R"(<svg data-width="3" width="40" height="50"></svg>)", 40, 50},
+        {R"(<svg width="10mm" height="10mm" viewBox="0 0 10 10"></svg>)", 0, 0},
+        {R"(<svg width="100%" height="100%"></svg>)", 0, 0},
+        {R"(<svg width="64"></svg>)", 0, 0},
+        {R"(<svg viewBox="0 0 0 10"></svg>)", 0, 0},
+        {"not a picture", 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto size = svgNaturalSize(c.svg);
+        if (c.w == 0) {
+            EXPECT_FALSE(size.has_value()) << c.svg;
+        } else {
+            ASSERT_TRUE(size.has_value()) << c.svg;
+            EXPECT_FLOAT_EQ(size->x, c.w) << c.svg;
+            EXPECT_FLOAT_EQ(size->y, c.h) << c.svg;
+        }
+    }
+}
+
+TEST(SvgSize, EveryGamePictureAgreesWithTheLoader) {
+    // The loader's own measure is a full raster; the tag must give the same size for our pictures.
+    int checked = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(kAssets / "images")) {
+        if (e.path().extension() != ".svg") continue;
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto size = svgNaturalSize(text);
+        ASSERT_TRUE(size.has_value()) << e.path();
+        if (checked++ % 16) continue;  // a sample: each full raster costs
+        SDL_Surface* s = IMG_Load(e.path().c_str());
+        ASSERT_NE(s, nullptr) << e.path();
+        EXPECT_EQ(s->w, static_cast<int>(size->x)) << e.path();
+        EXPECT_EQ(s->h, static_cast<int>(size->y)) << e.path();
+        SDL_FreeSurface(s);
+    }
+    EXPECT_GT(checked, 50);
+}
+
+TEST(SvgSize, StretchedCopyDrawsTheViewBoxOverTheGivenSize) {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+                      R"(<rect x="0" y="0" width="32" height="64" fill="#ff0000"/></svg>)";
+    auto stretched = svgStretchedTo(svg, 40, 8);
+    ASSERT_TRUE(stretched.has_value());
+    SDL_RWops* rw = SDL_RWFromConstMem(stretched->data(), static_cast<int>(stretched->size()));
+    SDL_Surface* raw = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    EXPECT_EQ(s->w, 40);
+    EXPECT_EQ(s->h, 8);
+    auto alpha = [&](int x, int y) { return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3]; };
+    EXPECT_EQ(alpha(5, 4), 255) << "the left half is filled";
+    EXPECT_EQ(alpha(35, 4), 0) << "the right half stays clear";
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(svgStretchedTo(R"(<svg width="4" height="4"></svg>)", 8, 8).has_value()) << "no view box";
 }

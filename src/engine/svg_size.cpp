@@ -9,10 +9,17 @@ namespace {
 // The <svg ...> opening tag, past any XML declaration, comments and doctype.
 std::optional<std::pair<size_t, size_t>> svgTag(std::string_view s) {
     size_t at = 0;
-    while ((at = s.find("<svg", at)) != std::string_view::npos) {
+    while ((at = s.find('<', at)) != std::string_view::npos) {
+        if (s.substr(at, 4) == "<!--") {
+            at = s.find("-->", at + 4);
+            if (at == std::string_view::npos) return std::nullopt;
+            continue;
+        }
         char next = at + 4 < s.size() ? s[at + 4] : '\0';
-        if (next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '>' || next == '/') break;
-        at += 4;
+        if (s.substr(at, 4) == "<svg" &&
+            (next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '>' || next == '/'))
+            break;
+        ++at;
     }
     if (at == std::string_view::npos) return std::nullopt;
     size_t end = s.find('>', at);

@@ -11,6 +11,7 @@ TextureCache::Entry* TextureCache::find(const std::string& key, uint64_t frame) 
 
 TextureCache::Entry* TextureCache::insert(const std::string& key, SDL_Texture* tex, int w, int h, uint64_t frame) {
     if (auto it = index_.find(key); it != index_.end()) erase(it->second);
+    ++insertions_;
     Entry e;
     e.tex = tex;
     e.w = tex ? w : 0;

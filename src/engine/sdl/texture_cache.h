@@ -36,6 +36,8 @@ public:
     size_t bytes() const { return bytes_; }
     size_t budget() const { return budget_; }
     size_t size() const { return index_.size(); }
+    // How many textures were ever made for this cache (a cheap way to see that none was remade).
+    uint64_t insertions() const { return insertions_; }
 
 private:
     using List = std::list<std::pair<std::string, Entry>>;  // most recently drawn first
@@ -46,6 +48,7 @@ private:
     size_t budget_;
     size_t bytes_ = 0;
     uint64_t scene_ = 0;
+    uint64_t insertions_ = 0;
     List order_;
     std::unordered_map<std::string, List::iterator> index_;
 };
