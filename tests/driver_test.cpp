@@ -58,6 +58,31 @@ TEST(Driver, PressReachesOnlyUncoveredUnclippedButtons) {
     EXPECT_EQ(h.run("press COVERED").exitCode, 0);
 }
 
+TEST(Driver, WherePrintsThePixelThatPressTaps) {
+    Headless h;
+    h.app.loadScene(kShowcase);
+    ASSERT_EQ(h.run("where OK").exitCode, 0);
+    std::istringstream xy(h.out.str());
+    int x = -1, y = -1;
+    xy >> x >> y;
+    Vec2 centre = h.app.fit().toPixels(worldXform(h.app.scene()->node("okBtn")).centre);
+    EXPECT_EQ(x, static_cast<int>(centre.x));
+    EXPECT_EQ(y, static_cast<int>(centre.y));
+    h.platform.events.take();
+    h.run("tap " + std::to_string(x) + " " + std::to_string(y));
+    EXPECT_EQ(h.platform.events.take().size(), 1u) << "a tap at that pixel reaches the button";
+    // The same reachability rule as press: covered, clipped and missing buttons have no place.
+    for (const char* unreachable : {"COVERED", "CLIPPED", "NOSUCH"}) {
+        h.out.str("");
+        DriverResult r = h.run(std::string("where ") + unreachable);
+        EXPECT_EQ(r.exitCode, 3) << unreachable;
+        EXPECT_NE(r.message.find(unreachable), std::string::npos) << r.message;
+        EXPECT_EQ(h.out.str(), "") << unreachable;
+    }
+    EXPECT_EQ(h.run("where").exitCode, 2);
+    EXPECT_TRUE(h.platform.events.take().empty()) << "where taps nothing";
+}
+
 TEST(Driver, CommandsAndTheirErrors) {
     Headless h;
     h.app.loadScene(kShowcase);

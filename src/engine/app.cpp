@@ -152,16 +152,28 @@ void App::tapCanvas(Vec2 p) {
     if (hit && hit->isButton()) dispatch(*hit);
 }
 
-bool App::press(const std::string& action) {
+const Node* App::reachableButton(const std::string& action) const {
     std::vector<const Node*> roots = tapRoots();
     for (const Node* b : buttonsWithAction(roots, action)) {
         Vec2 c = worldXform(*b).centre;
         if (!reachableAt(*b, c)) continue;
         if (hitTest(roots, c) != b) continue;  // something else takes a tap there
-        dispatch(*b);
-        return true;
+        return b;
     }
-    return false;
+    return nullptr;
+}
+
+std::optional<Vec2> App::pressPoint(const std::string& action) const {
+    const Node* b = reachableButton(action);
+    if (!b) return std::nullopt;
+    return worldXform(*b).centre;
+}
+
+bool App::press(const std::string& action) {
+    const Node* b = reachableButton(action);
+    if (!b) return false;
+    dispatch(*b);
+    return true;
 }
 
 void App::key(const std::string& name) {

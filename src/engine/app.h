@@ -15,6 +15,7 @@
 #include "engine/ads.h"
 #include "engine/audio.h"
 #include "engine/controller.h"
+#include "engine/frame_clock.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
@@ -46,7 +47,7 @@ struct SceneType {
 
 class App {
 public:
-    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+    static constexpr double FRAME_SECONDS = FrameClock::FRAME_SECONDS;
 
     App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, ScreenFit fit);
     ~App();
@@ -66,6 +67,8 @@ public:
     bool press(const std::string& action);
     // Whether a tap now would be swallowed because a window, dialog or offer has only just appeared.
     bool tapsGuarded() const { return tapGuard_.guarded(now()); }
+    // Where press() would tap (canvas units), if anywhere.
+    std::optional<Vec2> pressPoint(const std::string& action) const;
     // A key pressed for one frame (SDL key names, lower case).
     void key(const std::string& name);
     // The window face: the key counts as down during the next frame.
@@ -103,6 +106,7 @@ public:
 private:
     void dispatch(const Node& button);
     std::vector<const Node*> tapRoots() const;  // the overlay first, then the scene
+    const Node* reachableButton(const std::string& action) const;
     void applyPendingLoad();
     uint64_t visualHash() const;
     void takeDeveloperScreenshot();

@@ -54,6 +54,9 @@ DriverResult Driver::run(const std::string& raw) {
     auto bad = [&](const std::string& why) {
         return DriverResult{2, "line " + std::to_string(lineNo_) + ": " + why + ": " + line};
     };
+    auto noTarget = [&] {
+        return DriverResult{3, "line " + std::to_string(lineNo_) + ": no reachable button with the action \"" + rest + "\""};
+    };
 
     if (cmd == "wait") {
         double s;
@@ -67,8 +70,14 @@ DriverResult Driver::run(const std::string& raw) {
         // Not an error (a player's tap is swallowed the same way), but a script author wants to know.
         if (app_.tapsGuarded())
             std::cerr << "line " << lineNo_ << ": press " << rest << " lands within the tap guard of a window that just opened\n";
-        if (!app_.press(rest))
-            return {3, "line " + std::to_string(lineNo_) + ": no reachable button with the action \"" + rest + "\""};
+        if (!app_.press(rest)) return noTarget();
+    } else if (cmd == "where") {
+        if (rest.empty()) return bad("where needs an action");
+        std::optional<Vec2> c = app_.pressPoint(rest);
+        if (!c) return noTarget();
+        // The pixel that holds the point, so a real click there lands on the button.
+        Vec2 px = app_.fit().toPixels(*c);
+        out_ << static_cast<long>(std::floor(px.x)) << " " << static_cast<long>(std::floor(px.y)) << "\n";
     } else if (cmd == "tap") {
         std::istringstream xy(rest);
         std::string xs, ys, extra;

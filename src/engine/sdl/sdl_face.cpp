@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 
 #include "engine/app.h"
 #include "engine/driver.h"
+#include "engine/frame_clock.h"
 #include "engine/game_data.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -72,31 +74,26 @@ public:
     // Runs frames in real time: `frames` of them, or until the window closes (-1).
     bool run(int frames) {
         using clock = std::chrono::steady_clock;
-        auto last = clock::now();
-        double acc = 0;
+        auto last = clock::now();  // time spent outside (reading a script line) is not game time
+        double planned = 0;
         int done = 0;
         while (frames < 0 || done < frames) {
             // Sleep in the event queue until the next frame is due, or longer while nothing is
-            // scheduled at all: an idle screen costs next to nothing.
+            // scheduled at all: an idle screen costs next to nothing. A script's wait ends on time.
             double idle = app_.idleSeconds();
-            double untilFrame = App::FRAME_SECONDS - acc;
-            double waitS = idle > 0 ? std::max(idle, untilFrame) : untilFrame;
+            double untilFrame = clock_.untilNextFrame();
+            planned = idle > 0 ? std::max(idle - clock_.owed(), untilFrame) : untilFrame;
+            if (frames >= 0) planned = std::min(planned, (frames - done) * App::FRAME_SECONDS - clock_.owed());
             SDL_Event e;
-            bool got = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(waitS * 1000)));
+            bool got = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(planned * 1000))));
             while (got) {
                 if (!handle(e)) return false;
                 got = SDL_PollEvent(&e);
             }
             auto now = clock::now();
-            acc += std::chrono::duration<double>(now - last).count();
+            int due = clock_.step(planned, std::chrono::duration<double>(now - last).count());
             last = now;
-            // A laptop waking from sleep does not fast-forward every timer.
-            if (acc > 0.25) acc = App::FRAME_SECONDS;
-            while (acc >= App::FRAME_SECONDS && (frames < 0 || done < frames)) {
-                app_.frame();
-                acc -= App::FRAME_SECONDS;
-                ++done;
-            }
+            for (; due > 0 && (frames < 0 || done < frames); --due, ++done) app_.frame();
             // Only a changed picture is drawn again (tweens of hidden windows change nothing seen).
             if (app_.needsRender()) {
                 app_.render();
@@ -142,6 +139,7 @@ private:
         return true;
     }
     App& app_;
+    FrameClock clock_;
     SDL_Window* window_;
     SdlRenderer& renderer_;
 };
