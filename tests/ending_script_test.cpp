@@ -151,6 +151,8 @@ TEST(EndingScript, AlienLinesTypeOneUtf16UnitAtATime) {
     for (const auto& s : steps) {
         waitTill(h, t0 + s.at);
         EXPECT_EQ(h.node("serifMessageText").text, s.shown) << "at +" << s.at;
+        EXPECT_EQ(h.node("serifMessageText").wholeText, s.at >= 1.0 ? "あいう\nえ" : "")
+            << "laid out whole from the first character, so none moves";
         EXPECT_EQ(h.node("serifSkipBtnObj").shown, s.at >= 1.0) << "skippable once typing starts";
         EXPECT_FALSE(h.node("serifNextBtnObj").shown);
     }
@@ -193,6 +195,7 @@ TEST(EndingScript, SpeakersGetTheirLabelAndOthersFadeIn) {
         waitTill(h, t0 + 1.0);
         const std::string body = bodyOf(c.page);
         EXPECT_EQ(h.node("serifMessageText").text, body) << "shown whole, fading in";
+        EXPECT_EQ(h.node("serifMessageText").wholeText, "");
         EXPECT_LT(h.node("serifMessageText").color.a, 0.1f);
         EXPECT_FALSE(h.node("serifSkipBtnObj").shown) << "nothing to skip";
         waitTill(h, t0 + 1.48);

@@ -53,6 +53,9 @@ public:
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     float lineSpacing = 1.35f;  // line height as a multiple of the font size
+    // A text being typed: the whole text, laid out once; `text` is the part typed so far, drawn where
+    // it sits in the whole so that nothing moves while it types. Empty for ordinary texts.
+    std::string wholeText;
 
     // Buttons: the tap action sent to the scene's controller.
     std::string action;

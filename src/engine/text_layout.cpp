@@ -139,6 +139,7 @@ std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, Gly
             if (cps[i] == '\n' || cps[i] == '\r') continue;
             line.chars.push_back(chars[i]);
             line.x.push_back(x);
+            line.source.push_back(i);
             x += adv[i];
         }
         // Spaces at the end of a line take no room.
@@ -146,6 +147,7 @@ std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, Gly
             x = line.x.back();
             line.chars.pop_back();
             line.x.pop_back();
+            line.source.pop_back();
         }
         line.width = x;
         lines.push_back(std::move(line));
@@ -181,5 +183,23 @@ std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, Gly
         while (start < chars.size() && !br.mustBefore[start] && cps[start] == ' ' && lines.back().chars.size()) ++start;
     }
     if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+std::vector<LaidOutLine> layoutTyped(const std::string& shown, const std::string& whole, float maxWidth,
+                                     GlyphMetrics& metrics) {
+    std::vector<StyledChar> typed = parseMarkup(shown), all = parseMarkup(whole);
+    const bool prefix = typed.size() <= all.size() &&
+                        std::equal(typed.begin(), typed.end(), all.begin(),
+                                   [](const StyledChar& a, const StyledChar& b) { return a.cp == b.cp; });
+    if (!prefix) return layoutText(shown, maxWidth, metrics);
+    std::vector<LaidOutLine> lines = layoutText(whole, maxWidth, metrics);
+    for (LaidOutLine& line : lines) {
+        size_t keep = 0;
+        while (keep < line.chars.size() && line.source[keep] < typed.size()) ++keep;
+        line.chars.resize(keep);
+        line.x.resize(keep);
+        line.source.resize(keep);
+    }
     return lines;
 }

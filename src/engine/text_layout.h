@@ -37,7 +37,14 @@ public:
 struct LaidOutLine {
     std::vector<StyledChar> chars;
     std::vector<float> x;  // left edge of each character
+    std::vector<size_t> source;  // where each character stands in the text, markup left out
     float width = 0;
 };
 
 std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, GlyphMetrics& metrics);
+// A text being typed: `whole` is laid out once and only the characters of `shown` (a beginning of
+// `whole`) are kept, each where it sits in the whole text, so no typed character ever moves. Every
+// line keeps its full width (alignment) and the line count stays that of the whole text. When `shown`
+// does not begin `whole`, it is laid out on its own.
+std::vector<LaidOutLine> layoutTyped(const std::string& shown, const std::string& whole, float maxWidth,
+                                     GlyphMetrics& metrics);

@@ -277,7 +277,9 @@ SDL_Surface* SdlRenderer::composeLabel(const Node& n, int fontPx, int boxW, int 
     TTF_Font* font = fonts_.font(fontPx, n.bold);
     if (!font) return nullptr;
     FontMetrics metrics(fonts_, fontPx, n.bold);
-    std::vector<LaidOutLine> lines = layoutText(n.text, static_cast<float>(boxW), metrics);
+    std::vector<LaidOutLine> lines = n.wholeText.empty()
+                                         ? layoutText(n.text, static_cast<float>(boxW), metrics)
+                                         : layoutTyped(n.text, n.wholeText, static_cast<float>(boxW), metrics);
     // A tinted label is drawn in white and takes its colour from the texture's colour mod.
     Color base = tinted ? Color{1, 1, 1, 1} : Color{n.color.r, n.color.g, n.color.b, 1};
     int lineH = static_cast<int>(std::round(static_cast<float>(fontPx) * n.lineSpacing));
@@ -312,7 +314,7 @@ SDL_Surface* SdlRenderer::composeLabel(const Node& n, int fontPx, int boxW, int 
 
 TextureCache::Entry* SdlRenderer::textTexture(const Node& n, int fontPx, int boxW, int boxH) {
     bool tinted = tintable(n);
-    std::string content = n.text + "\x1f" + std::to_string(fontPx) + "|" + std::to_string(boxW) + "|" +
+    std::string content = n.text + "\x1f" + n.wholeText + "\x1f" + std::to_string(fontPx) + "|" + std::to_string(boxW) + "|" +
                           std::to_string(boxH) + "|" + std::to_string(n.bold) + std::to_string(static_cast<int>(n.align)) +
                           std::to_string(static_cast<int>(n.valign)) + "|" + std::to_string(n.lineSpacing);
     if (!tinted)

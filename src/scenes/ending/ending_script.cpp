@@ -109,6 +109,7 @@ void EndingMgr::messageNext(bool withClick) {
     serifSkipBtnObj->shown = false;
     serifNextBtnObj->shown = false;
     serifMessageText->text = "";
+    serifMessageText->wholeText = "";
     ++pageSerial;
     scene.routines.start(messageAnime());
 }
@@ -199,6 +200,8 @@ Routine EndingMgr::messageAnime() {
     }
 
     serifSkipBtnObj->shown = true;
+    // The whole line is laid out once; typing only reveals it.
+    serifMessageText->wholeText = body;
     const std::u16string units = toUtf16(body);
     std::u16string shown;
     for (size_t pos = 0;; ++pos) {
