@@ -73,8 +73,9 @@ TEST(SoundSynthRecipes, EveryClipRendersCleanly) {
             peak = std::max(peak, static_cast<double>(std::abs(v)));
             sum += v;
         }
-        EXPECT_LE(peak, 0.9);
-        EXPECT_NEAR(peak, recipe.peak, 0.02);
+        EXPECT_LE(peak, PEAK_LIMIT);
+        if (recipe.level) EXPECT_NEAR(loudestDb(s), *recipe.level, 0.05);
+        else EXPECT_NEAR(peak, recipe.peak, 0.02);
         EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 0.005) << "offset";
         if (recipe.loop) {
             EXPECT_LT(std::abs(s.front() - s.back()), 0.05) << "the loop joint jumps";
@@ -98,8 +99,9 @@ TEST(SoundSynthRecipes, LongClipsLastAsTheirScenesNeed) {
         EXPECT_GE(d, span.first);
         EXPECT_LE(d, span.second);
     }
-    EXPECT_TRUE(gameRecipe("end_bgm").loop);
-    EXPECT_NEAR(gameRecipe("end_bgm").peak, 0.5, 1e-9);
+    // The final melody plays once: it ends on its home chord and fades, it does not turn back to loop.
+    EXPECT_FALSE(gameRecipe("end_bgm").loop);
+    EXPECT_GE(gameRecipe("end_bgm").fadeOut, 1.0);
 }
 
 TEST(SoundSynthRecipes, RenderingIsTheSameEveryTime) {
@@ -324,4 +326,17 @@ TEST(SoundSynthWav, HeaderAndSamplesAre16BitMono44k) {
     const std::vector<int> samples{0, 32767, -32767, 16384, 32767};  // 2.0 is clamped
     for (size_t k = 0; k < samples.size(); ++k)
         EXPECT_EQ(static_cast<int16_t>(u16(44 + 2 * k)), samples[k]) << k;
+}
+
+TEST(SoundSynthRender, LevelSetsTheLoudnessAndDriveBuysRoom) {
+    const std::string tone = R"("layers": [{"wave": "sine", "freq": 440, "length": 0.4, "env": {"a": 0.01, "r": 0.05}}])";
+    auto quiet = render(parseOne(R"({"duration": 0.5, "level": -20, )" + tone + "}"));
+    EXPECT_NEAR(loudestDb(quiet.samples), -20.0, 0.05);
+    // A sine's peak stands 3 dB over its loudness: -3 dB would need a peak of 1.0.
+    EXPECT_THROW(render(parseOne(R"({"duration": 0.5, "level": -3, )" + tone + "}")), RecipeError);
+    auto driven = render(parseOne(R"({"duration": 0.5, "level": -4, "drive": 3, )" + tone + "}"));
+    EXPECT_NEAR(loudestDb(driven.samples), -4.0, 0.05);
+    double peak = 0;
+    for (float v : driven.samples) peak = std::max(peak, static_cast<double>(std::abs(v)));
+    EXPECT_LE(peak, PEAK_LIMIT);
 }

@@ -647,7 +647,9 @@ Recipe readRecipe(const std::string& name, const Json& v) {
     recipe.name = name;
     r.string("about");
     recipe.duration = r.requiredNumber("duration", 0.01, 120.0);
-    recipe.peak = r.number("peak", recipe.peak, 0.05, 0.9);
+    recipe.peak = r.number("peak", recipe.peak, 0.05, PEAK_LIMIT);
+    if (r.get("level")) recipe.level = r.number("level", -20, -40, -3);
+    recipe.drive = r.number("drive", 0, 0, 10);
     recipe.loop = r.boolean("loop", false);
     recipe.fadeIn = r.number("fadeIn", recipe.fadeIn, 0.001, 5.0);
     recipe.fadeOut = r.number("fadeOut", recipe.fadeOut, 0.001, 5.0);
@@ -883,6 +885,12 @@ Rendered render(const Recipe& recipe) {
     }
     applyFilters(mix, recipe.fx, recipe.duration);
     if (recipe.fx.echo) applyEcho(mix, *recipe.fx.echo);
+    if (recipe.drive > 0) {
+        // tanh rounds the peaks off (the clip can be louder for the same peak) and adds harmonics.
+        const double k = recipe.drive, norm = std::tanh(k), top = peakOf(mix, 0, mix.size());
+        if (top > 1e-9)
+            for (float& s : mix) s = static_cast<float>(std::tanh(k * s / top) / norm);
+    }
 
     // A gentle 20 Hz high-pass takes out any offset that noise or uneven waves leave behind.
     double dc = 0.0, a = onePoleCoefficient(20.0);
@@ -912,9 +920,32 @@ Rendered render(const Recipe& recipe) {
     double peak = peakOf(mix, 0, length);
     if (peak < 1e-6) throw RecipeError(recipe.name + ": the recipe renders silence");
     double scale = recipe.peak / peak;
+    if (recipe.level) {
+        scale = std::pow(10.0, *recipe.level / 20.0) / std::pow(10.0, loudestDb(mix) / 20.0);
+        if (peak * scale > PEAK_LIMIT + 1e-9) {
+            std::ostringstream msg;
+            msg << recipe.name << ": a level of " << *recipe.level << " dB needs a peak of " << peak * scale
+                << "; lower the level or add drive";
+            throw RecipeError(msg.str());
+        }
+    }
     for (float& s : mix) s = static_cast<float>(s * scale);
     out.samples = std::move(mix);
     return out;
+}
+
+double loudestDb(const std::vector<float>& s) {
+    const size_t win = static_cast<size_t>(SR / 20), hop = static_cast<size_t>(SR / 200);
+    // Running sums: each 50 ms window at a 5 ms hop, the last one ending with the clip.
+    std::vector<double> cum(s.size() + 1, 0.0);
+    for (size_t i = 0; i < s.size(); ++i) cum[i + 1] = cum[i] + static_cast<double>(s[i]) * s[i];
+    double best = 0.0;
+    for (size_t from = 0;; from += hop) {
+        size_t to = std::min(s.size(), from + win);
+        best = std::max(best, (cum[to] - cum[from]) / static_cast<double>(win));
+        if (to == s.size()) break;
+    }
+    return 10.0 * std::log10(std::max(best, 1e-12));
 }
 
 // ---- WAV ----

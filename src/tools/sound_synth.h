@@ -95,7 +95,9 @@ struct Layer {
 struct Recipe {
     std::string name;
     double duration = 0.0;               // seconds; the rendered clip has exactly this length
-    double peak = 0.7;                   // normalised peak, full scale 1
+    double peak = 0.7;                   // normalised peak, full scale 1 (when no level is given)
+    std::optional<double> level;         // loudness instead: dB of full scale over the loudest 50 ms
+    double drive = 0.0;                  // soft saturation before levelling: rounder peaks, more harmonics
     double fadeIn = 0.003, fadeOut = 0.02;
     bool loop = false;                   // tails wrap round to the start instead of being faded out
     std::uint32_t seed = 1;
@@ -132,6 +134,11 @@ struct Rendered {
 };
 
 Rendered render(const Recipe& recipe);
+
+// Loudness as the ear takes a short sound: the RMS of the loudest 50 ms, in dB of full scale.
+double loudestDb(const std::vector<float>& samples);
+// Levelled clips keep their peak at or below this.
+inline constexpr double PEAK_LIMIT = 0.9;
 
 // ---- WAV ----
 
