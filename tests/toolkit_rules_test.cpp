@@ -117,10 +117,11 @@ TEST(ToolkitLayout, WrapsByWidthWithTheJapaneseRules) {
     } cases[] = {
         {"fits on one line", "あいうえお", 50, "あいうえお"},
         {"wraps at the width", "あいうえおかきくけこさ", 50, "あいうえお|かきくけこ|さ"},
-        {"a full stop never begins a line", "あいうえお。", 50, "あいうえ|お。"},
+        {"a full stop never begins a line", "あいうえお。か", 50, "あいうえ|お。か"},
         {"a small kana never begins a line", "あいうえおッ", 50, "あいうえ|おッ"},
         {"the long vowel mark never begins a line", "あいうえおー", 50, "あいうえ|おー"},
-        {"a closing bracket never begins a line", "あいうえお」", 50, "あいうえ|お」"},
+        {"a closing bracket never begins a line", "あいうえお」か", 50, "あいうえ|お」か"},
+        {"a paragraph does not end on one character and its full stop", "あいうえお。", 50, "あいう|えお。"},
         {"an opening bracket never ends a line", "あいうえ「お」", 50, "あいうえ|「お」"},
         {"an opening bracket never ends a line, even at the width", "あいう「えお」", 40, "あいう|「えお」"},
         {"an opening bracket never ends a line cut without a break opportunity", "abc(defg", 40, "abc|(def|g"},

@@ -94,6 +94,22 @@ bool isNoLineStart(char32_t cp) {
 }
 
 namespace {
+std::vector<std::u32string>& noBreakWords() {
+    static std::vector<std::u32string> words;
+    return words;
+}
+
+// Inside each occurrence of a no-break word, no line may begin.
+void keepWordsWhole(const std::vector<char32_t>& text, BreakOpportunities& b) {
+    const std::u32string s(text.begin(), text.end());
+    for (const std::u32string& w : noBreakWords()) {
+        if (w.size() < 2) continue;
+        for (size_t at = s.find(w); at != std::u32string::npos; at = s.find(w, at + 1))
+            for (size_t i = at + 1; i < at + w.size(); ++i)
+                if (!b.mustBefore[i]) b.allowBefore[i] = false;
+    }
+}
+
 bool isNoLineEnd(char32_t cp) {
     static const std::u32string chars = U"「『（(［[｛{【〈《〔〘〚‘“";
     return chars.find(cp) != std::u32string::npos;
@@ -117,8 +133,37 @@ BreakOpportunities findBreaks(const std::vector<char32_t>& text) {
         // libunibreak lets small kana and the long vowel mark begin a line; Japanese typesetting does not.
         if (!b.mustBefore[i] && (isNoLineStart(text[i]) || isNoLineEnd(text[i - 1]))) b.allowBefore[i] = false;
     }
+    keepWordsWhole(text, b);
     return b;
 }
+
+void setNoBreakWords(const std::vector<std::string>& words) {
+    std::vector<std::u32string>& out = noBreakWords();
+    out.clear();
+    for (const std::string& w : words) {
+        std::vector<char32_t> cps = decodeUtf8(w);
+        out.emplace_back(cps.begin(), cps.end());
+    }
+}
+
+bool isLoneCharacterLine(const std::vector<char32_t>& line) {
+    // Punctuation here: what may not begin a line, small kana and marks that belong to a word aside.
+    const auto punctuation = [](char32_t cp) {
+        return isNoLineStart(cp) && !(cp >= U'\u3041' && cp <= U'\u30ff') && cp != U'々';
+    };
+    if (line.size() < 2 || isNoLineStart(line[0])) return false;
+    return std::all_of(line.begin() + 1, line.end(), punctuation);
+}
+
+namespace {
+// Whether the paragraph from `from` on is one character followed only by punctuation.
+bool isWidow(const std::vector<char32_t>& cps, const BreakOpportunities& br, size_t from) {
+    size_t end = from + 1;
+    while (end < cps.size() && !br.mustBefore[end]) ++end;
+    while (end > from && (cps[end - 1] == ' ' || cps[end - 1] == U'\u3000' || cps[end - 1] == '\n')) --end;
+    return isLoneCharacterLine(std::vector<char32_t>(cps.begin() + static_cast<long>(from), cps.begin() + static_cast<long>(end)));
+}
+}  // namespace
 
 std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, GlyphMetrics& metrics) {
     std::vector<StyledChar> chars = parseMarkup(text);
@@ -156,14 +201,21 @@ std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, Gly
         float width = 0;
         size_t i = start;
         size_t lastAllowed = start;  // best break position found so far (start = none)
+        size_t prevAllowed = start;  // the one before it
         size_t end = chars.size();
         for (; i < chars.size(); ++i) {
             if (i > start && br.mustBefore[i]) { end = i; break; }
-            if (i > start && br.allowBefore[i]) lastAllowed = i;
+            if (i > start && br.allowBefore[i]) {
+                prevAllowed = lastAllowed;
+                lastAllowed = i;
+            }
             bool isSpace = cps[i] == ' ' || cps[i] == U'\u3000';
             if (i > start && width + adv[i] > maxWidth + 0.01f && !isSpace) {
                 if (lastAllowed > start) {
                     end = lastAllowed;
+                    // A paragraph does not end on a line of one character and its punctuation when
+                    // a break a little earlier gives that line company.
+                    if (isWidow(cps, br, end) && prevAllowed > start && end - prevAllowed <= 3) end = prevAllowed;
                 } else {
                     // No break opportunity in the whole line: cut here, but an opening bracket goes
                     // down with what it opens, and a character that must not begin a line hangs at the

@@ -24,8 +24,13 @@ struct BreakOpportunities {
     std::vector<bool> mustBefore;
 };
 BreakOpportunities findBreaks(const std::vector<char32_t>& text);
+// Words no line may cut (names of people and towns, words a break would spoil): set once at start,
+// kept whole by every layout after that.
+void setNoBreakWords(const std::vector<std::string>& words);
 // Characters that must never begin a line: 。、！？ closing brackets, small kana, ー ...
 bool isNoLineStart(char32_t cp);
+// One character and its punctuation alone (「す。」): no paragraph should end on such a line.
+bool isLoneCharacterLine(const std::vector<char32_t>& line);
 
 class GlyphMetrics {
 public:

@@ -1,11 +1,15 @@
 #include "scenes/scene_registry.h"
 
+#include "data/no_break_words.h"
 #include "engine/app.h"
+#include "engine/text_layout.h"
 #include "scenes/ending/ending_mgr.h"
 #include "scenes/game/game_mgr.h"
 #include "scenes/title/title_mgr.h"
 
 void registerGameScenes(App& app) {
+    // Every layout of the game keeps names and guarded words whole.
+    setNoBreakWords(NoBreakWords::all());
     app.registerScene("TitleScene", {"title.json", [](SceneContext& ctx) { return std::make_unique<TitleMgr>(ctx); },
                                       &TitleMgr::acceptsAction});
     app.registerScene("GameScene", {"game.json", [](SceneContext& ctx) { return std::make_unique<GameMgr>(ctx); },

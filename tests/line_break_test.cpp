@@ -1,0 +1,144 @@
+// Line breaks a reader would choose, on every page the player reads, laid out with the game's own
+// font at the two common phone widths: no name or guarded word cut, no paragraph ending on a line of
+// one character and its punctuation where an earlier break avoids it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/const.h"
+#include "data/message_const.h"
+#include "data/no_break_words.h"
+#include "data/records.h"
+#include "engine/sdl/fonts.h"
+#include "engine/text_layout.h"
+
+namespace {
+
+struct Page {
+    std::string where;
+    std::string text;
+};
+
+// Every page of the conversation, accusation and ending scripts, command pages and speaker marks
+// left out (a command page is a single word or a prefixed code and never shown).
+std::vector<Page> everyPage() {
+    std::vector<Page> out;
+    const auto shown = [](const std::string& t) {
+        return !t.empty() && t.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != 0;
+    };
+    for (int t = 0; t < Const::PLACE_COUNT; ++t)
+        for (int p = 0; p < Const::HUMAN_COUNT; ++p) {
+            for (const char* v : {"N", "A", "B", "C", "D", "A1", "A2", "B1", "B2", "C1", "C2", "X", "Y", "Z"}) {
+                const std::string key = "MESS_" + std::to_string(t) + "_" + std::to_string(p) + "_" + v;
+                for (const std::string& page : Records::split(MessageConst::retMessage(key), "###"))
+                    if (shown(page)) out.push_back({key, page});
+            }
+            for (const std::string& page : Records::split(MessageConst::retLierMessage(t, p), "###")) {
+                const size_t colon = page.find(':');
+                std::string text = colon == std::string::npos ? page : page.substr(colon + 1);
+                for (const std::string mark : {"〇", "×"})
+                    if (text.starts_with(mark)) text = text.substr(mark.size());
+                if (shown(text)) out.push_back({"accusation " + std::to_string(t) + "_" + std::to_string(p), text});
+            }
+        }
+    for (int i = 0; i < Const::ITEM_COUNT; ++i)
+        for (const std::string& page : MessageConst::retEndingMessage(Const::retItemName(i))) {
+            const size_t at = page.find("$$$");
+            const std::string body = at == std::string::npos ? page : page.substr(at + 3);
+            if (shown(body)) out.push_back({"ending " + Const::retItemName(i), body});
+        }
+    return out;
+}
+
+struct Fault {
+    std::string where, what;
+};
+
+// The faults of one page laid out at this pixel scale in the message box (540 x 28 units).
+void checkPage(const Page& page, float ppu, FontLibrary& fonts, const std::vector<std::u32string>& words,
+               std::vector<Fault>& faults) {
+    const int px = static_cast<int>(std::lround(28 * ppu));
+    const float boxW = std::round(540 * ppu);
+    FontMetrics metrics(fonts, px, false);
+    const std::vector<LaidOutLine> lines = layoutText(page.text, boxW, metrics);
+    const std::vector<StyledChar> chars = parseMarkup(page.text);
+    std::u32string plain;
+    for (const StyledChar& c : chars) plain += c.cp;
+    std::vector<int> lineOf(chars.size(), -1);
+    for (size_t l = 0; l < lines.size(); ++l)
+        for (size_t src : lines[l].source) lineOf[src] = static_cast<int>(l);
+
+    for (const std::u32string& w : words) {
+        if (w.size() < 2) continue;
+        for (size_t at = plain.find(w); at != std::u32string::npos; at = plain.find(w, at + 1)) {
+            int first = -1;
+            for (size_t i = at; i < at + w.size(); ++i) {
+                if (lineOf[i] < 0) continue;
+                if (first < 0) first = lineOf[i];
+                else if (lineOf[i] != first) {
+                    std::string word;
+                    for (char32_t cp : w) word += encodeUtf8(cp);
+                    faults.push_back({page.where, word + " cut in: " + page.text});
+                    break;
+                }
+            }
+        }
+    }
+    // A paragraph's last line of one character and its punctuation, with a line before it.
+    for (size_t l = 1; l < lines.size(); ++l) {
+        const LaidOutLine& line = lines[l];
+        const bool paragraphEnd = l + 1 == lines.size() || (!lines[l + 1].source.empty() &&
+                                                           plain[lines[l + 1].source.front() - 1] == U'\n');
+        const bool continues = !line.source.empty() && !lines[l - 1].source.empty() &&
+                               plain[line.source.front() - 1] != U'\n';
+        if (!paragraphEnd || !continues || line.chars.size() < 2) continue;
+        std::vector<char32_t> cps;
+        for (const StyledChar& c : line.chars) cps.push_back(c.cp);
+        if (isLoneCharacterLine(cps)) faults.push_back({page.where, "a lone character ends: " + page.text});
+    }
+}
+
+}  // namespace
+
+TEST(LineBreaks, EveryPageAtBothPhoneWidths) {
+    FontLibrary fonts;
+    if (!fonts.ok()) GTEST_SKIP() << "Noto Sans CJK JP is not installed";
+    setNoBreakWords(NoBreakWords::all());
+    std::vector<std::u32string> words;
+    for (const std::string& w : NoBreakWords::all()) {
+        std::vector<char32_t> cps = decodeUtf8(w);
+        words.emplace_back(cps.begin(), cps.end());
+    }
+    const std::vector<Page> pages = everyPage();
+    ASSERT_GT(pages.size(), 300u);
+    for (float ppu : {1.0f, 720.0f / 640.0f}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(std::lround(640 * ppu))) + " wide");
+        std::vector<Fault> faults;
+        for (const Page& p : pages) checkPage(p, ppu, fonts, words, faults);
+        for (size_t i = 0; i < faults.size() && i < 15; ++i) ADD_FAILURE() << faults[i].where << ": " << faults[i].what;
+        EXPECT_EQ(faults.size(), 0u);
+    }
+}
+
+// The guard against cut names is the layout's, not the texts': a name that would fall across the
+// line end moves down whole, and one character with its punctuation does not end a paragraph alone.
+TEST(LineBreaks, NamesMoveDownWholeAndNoCharacterEndsAParagraphAlone) {
+    struct UnitMetrics : GlyphMetrics {
+        float advance(char32_t) override { return 1; }
+    } m;
+    setNoBreakWords({"カテッテ"});
+    const auto lineTexts = [&](const std::string& text, float width) {
+        std::vector<std::string> out;
+        for (const LaidOutLine& l : layoutText(text, width, m)) {
+            std::string s;
+            for (const StyledChar& c : l.chars) s += encodeUtf8(c.cp);
+            out.push_back(s);
+        }
+        return out;
+    };
+    EXPECT_EQ(lineTexts("あのカテッテさん", 4), (std::vector<std::string>{"あの", "カテッテ", "さん"}));
+    EXPECT_EQ(lineTexts("ごあいさつデス。", 7), (std::vector<std::string>{"ごあいさつ", "デス。"}));
+    setNoBreakWords(NoBreakWords::all());
+}
