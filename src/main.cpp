@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/sdl/sdl_face.h"
+#include "scenes/scene_registry.h"
 #include "tools/check_root.h"
 
 namespace {
@@ -26,6 +27,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 int main(int argc, char** argv) {
     RunOptions opt;
+    opt.registerScenes = registerGameScenes;
     bool checkRoot = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio.h"
 #include "engine/save_store.h"
 #include "services/sound_mgr.h"

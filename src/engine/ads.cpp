@@ -1,6 +1,7 @@
 #include "engine/ads.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 AdService::AdService(Platform& platform, Node& overlay) : platform_(platform), overlay_(overlay) { buildOverlay(); }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "engine/hit_test.h"
 
@@ -17,12 +18,13 @@ App::App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, S
       platform_(platform),
       audio_(audio),
       fit_(fit),
+      settings_(std::make_unique<nlohmann::json>(nlohmann::json::object())),
       overlay_(std::make_unique<Node>(NodeKind::Panel, "")),
       ads_(platform, *overlay_) {
     std::ifstream in(assetsDir_ / "settings.json");
     if (in) {
         try {
-            settings_ = nlohmann::json::parse(in, nullptr, true, true);
+            *settings_ = nlohmann::json::parse(in, nullptr, true, true);
         } catch (const nlohmann::json::exception& e) {
             throw SceneError((assetsDir_ / "settings.json").string() + ": not valid JSON: " + e.what());
         }
@@ -90,13 +92,13 @@ void App::loadScene(const std::string& name) {
     audio_.configure(scene_->audio);
     scene_->tweens.setTime(now());
     platform_.events.push({{"type", "scene"}, {"name", name}});
-    context_.reset(new SceneContext{*this, *scene_, platform_, audio_, ads_, settings_,
+    context_.reset(new SceneContext{*this, *scene_, platform_, audio_, ads_, *settings_,
                                     {static_cast<float>(fit_.widthPx), static_cast<float>(fit_.heightPx)},
                                     desktopPlayers_});
     if (type.make) controller_ = type.make(*context_);
     else controller_ = std::make_unique<LoggingController>(platform_);
     controller_->start();
-    tapGuard_.setSeconds(scene_->settings.value("tapGuardSeconds", 0.0));
+    tapGuard_.setSeconds(scene_->settings().value("tapGuardSeconds", 0.0));
     tapGuard_.reset(tapRoots());
 }
 
@@ -183,7 +185,7 @@ void App::key(const std::string& name) {
 
 std::filesystem::path App::screenshotDir() const {
     std::filesystem::path dir = "screenshots";
-    if (auto it = settings_.find("SCREENSHOT_DIR"); it != settings_.end() && it->is_string())
+    if (auto it = settings_->find("SCREENSHOT_DIR"); it != settings_->end() && it->is_string())
         dir = it->get<std::string>();
     // The folder is a developer setting, kept inside the data folder.
     if (dir.is_absolute() || dir.lexically_normal().string().rfind("..", 0) == 0) dir = "screenshots";

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,25 +20,9 @@
 #include "engine/platform.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine/scene_context.h"
 #include "engine/screen_fit.h"
 #include "engine/tap_guard.h"
-
-class App;
-
-// What a controller gets to work with.
-struct SceneContext {
-    App& app;
-    Scene& scene;
-    Platform& platform;
-    AudioOut& audio;
-    AdService& ads;
-    const nlohmann::json& settings;  // assets/settings.json
-    Vec2 safeAreaPx;
-    // A desktop players' build: the simulated advertising is a phone feature with no meaning in a
-    // desktop window, so no banner shows, the hints a video would unlock open at once and the review
-    // link goes to the project's page. Off in headless runs and tests: they keep the phone's behaviour.
-    bool desktopPlayers = false;
-};
 
 struct SceneType {
     std::string file;  // under assets/scenes
@@ -85,7 +70,7 @@ public:
     void setFit(const ScreenFit& fit);
     // For the scenes loaded from now on (SceneContext::desktopPlayers).
     void setDesktopPlayers(bool on) { desktopPlayers_ = on; }
-    const nlohmann::json& settings() const { return settings_; }
+    const nlohmann::json& settings() const { return *settings_; }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
     int64_t frameIndex() const { return frame_; }
     double now() const { return static_cast<double>(frame_) * FRAME_SECONDS; }
@@ -117,7 +102,7 @@ private:
     Platform& platform_;
     AudioOut& audio_;
     ScreenFit fit_;
-    nlohmann::json settings_ = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> settings_;  // assets/settings.json
     std::unique_ptr<Node> overlay_;
     Node* notice_ = nullptr;
     double noticeUntil_ = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 void AudioOut::configure(const AudioConfig& config) {
     volumes_.clear();

@@ -2,11 +2,21 @@
 // A one-shot layers over what the channel plays; play() cuts it. Every play is logged as a sound event
 // carrying the channel's volume at play time, so headless runs can check volumes and cut-offs.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/events.h"
-#include "engine/scene.h"
+
+struct AudioChannelConfig {
+    std::string clip;   // the channel's own clip (may be empty)
+    float volume = 1;
+};
+
+struct AudioConfig {
+    std::vector<AudioChannelConfig> channels;
+    std::vector<std::string> clips;
+};
 
 class AudioOut {
 public:

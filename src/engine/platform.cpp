@@ -1,6 +1,7 @@
 #include "engine/platform.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 void Platform::openURL(const std::string& url) {
     events.push({{"type", "url"}, {"url", url}});

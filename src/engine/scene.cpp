@@ -1,6 +1,7 @@
 #include "engine/scene.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -19,6 +20,12 @@ std::optional<Color> colorFromJson(const json& j) {
     return std::nullopt;
 }
 
+Scene::Scene() : settings_(std::make_unique<json>(json::object())) {}
+
+Scene::~Scene() = default;
+
+void Scene::setSettings(const json& settings) { *settings_ = settings; }
+
 Node* Scene::find(const std::string& nodeName) const {
     auto it = byName_.find(nodeName);
     return it == byName_.end() ? nullptr : it->second;
@@ -35,8 +42,8 @@ Node& Scene::node(const std::string& nodeName) const {
 }
 
 const json& Scene::setting(const std::string& key) const {
-    auto it = settings.find(key);
-    if (it == settings.end()) fail("no setting \"" + key + "\"");
+    auto it = settings_->find(key);
+    if (it == settings_->end()) fail("no setting \"" + key + "\"");
     return *it;
 }
 
@@ -233,7 +240,7 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
     scene->file = file;
     if (j.contains("settings")) {
         if (!j["settings"].is_object()) throw SceneError(file.string() + ": \"settings\" must be an object");
-        scene->settings = j["settings"];
+        scene->setSettings(j["settings"]);
     }
     if (j.contains("audio")) {
         const json& a = j["audio"];

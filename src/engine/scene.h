@@ -16,11 +16,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/tween.h"
@@ -30,22 +32,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct AudioChannelConfig {
-    std::string clip;   // the channel's own clip (may be empty)
-    float volume = 1;
-};
-
-struct AudioConfig {
-    std::vector<AudioChannelConfig> channels;
-    std::vector<std::string> clips;
-};
-
 class Scene {
 public:
     std::string name;
     std::filesystem::path file;
     std::unique_ptr<Node> root;
-    nlohmann::json settings = nlohmann::json::object();
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The file's "settings" object.
+    const nlohmann::json& settings() const { return *settings_; }
+    void setSettings(const nlohmann::json& settings);
     AudioConfig audio;
     RoutineScheduler routines;
     TweenManager tweens;
@@ -65,6 +64,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what) const;
     const nlohmann::json& setting(const std::string& key) const;
+    std::unique_ptr<nlohmann::json> settings_;
     std::map<std::string, Node*> byName_;
 };
 

@@ -1,5 +1,7 @@
 #include "services/share.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sqlite_save_store.h"
-#include "scenes/scene_registry.h"
 
 std::filesystem::path programDir() {
     char* base = SDL_GetBasePath();
@@ -182,7 +181,7 @@ int runGame(const RunOptions& options) {
     std::unique_ptr<SdlRenderer> renderer;
     try {
         App app(assets, platform, *audio, fit);
-        registerGameScenes(app);
+        if (options.registerScenes) options.registerScenes(app);
         app.setDesktopPlayers(HOSHI_DESKTOP_PLAYERS && !options.headless);
         if (options.headless) {
             renderer = std::make_unique<SdlRenderer>(assets / "images", options.width, options.height);

@@ -2,7 +2,10 @@
 // (real clock, SDL_mixer, idle waiting). Only this face and its neighbours include SDL.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
+
+class App;
 
 struct RunOptions {
     std::filesystem::path dataDir;
@@ -11,6 +14,8 @@ struct RunOptions {
     bool headless = false;
     std::string script;  // empty: none; "-": standard input
     bool offline = false;
+    // The game's scenes: the toolkit knows none of its own.
+    std::function<void(App&)> registerScenes;
 };
 
 // Returns the process exit status.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "data/const.h"
 #include "data/message_const.h"
@@ -75,8 +76,8 @@ void EndingMgr::loadPictures() {
     gTear2Sp = picture("gTear2Sp");
     gAttackSp = picture("gAttackSp");
     gHeadSp = picture("gHeadSp");
-    testIndex = static_cast<int>(s.settings.value("testIndex", 0));
-    testVol = s.settings.value("testVol", 1.0f);
+    testIndex = static_cast<int>(s.settings().value("testIndex", 0));
+    testVol = s.settings().value("testVol", 1.0f);
 }
 
 void EndingMgr::setDisplay() { canvasSize = setDisplayEnding(scene, ctx.safeAreaPx, grayHeight); }

@@ -2,6 +2,8 @@
 // OK and cancel do for each of the windows that open it.
 #include "scenes/game/game_mgr.h"
 
+#include <nlohmann/json.hpp>
+
 #include "data/const.h"
 #include "data/records.h"
 #include "data/save_keys.h"
@@ -35,8 +37,8 @@ GameMgr::GameMgr(SceneContext& c)
     // The sound manager wakes with its scene, before the controller's start.
     soundMgr.wakeUp();
     run.onHeldItemChanged = [this](const std::string& id, bool held) { header.showHeldItem(id, held); };
-    testIndex = static_cast<int>(scene.settings.value("testIndex", 0));
-    testVol = scene.settings.value("testVol", 1.0f);
+    testIndex = static_cast<int>(scene.settings().value("testIndex", 0));
+    testVol = scene.settings().value("testVol", 1.0f);
 }
 
 GameMgr::~GameMgr() = default;

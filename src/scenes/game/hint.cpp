@@ -2,6 +2,8 @@
 // at large. A hint is unlocked by watching a video to its end, and stays unlocked for every later run.
 #include "scenes/game/hint_window.h"
 
+#include <nlohmann/json.hpp>
+
 #include "data/const.h"
 #include "data/records.h"
 #include "data/save_keys.h"

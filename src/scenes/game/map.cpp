@@ -1,6 +1,7 @@
 // The map window: the nine town buttons and their colour pulse, and the town detail page with the
 // button that asks to move there (or rest, in the current town).
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ void MapPlaceMgr::pushBtn() { map.pushMapPlaceBtn(pIndex, moveKbn); }
 
 MapWindow::MapWindow(GameMgr& mgr) : GamePart(mgr) {
     const Scene& s = g.scene;
-    const nlohmann::json& links = s.settings.value("MAP_PLACE_LINKS", nlohmann::json::array());
+    const nlohmann::json& links = s.settings().value("MAP_PLACE_LINKS", nlohmann::json::array());
     if (!links.is_array() || links.size() != Const::PLACE_COUNT)
         throw SceneError(s.file.string() + ": setting \"MAP_PLACE_LINKS\" must list nine [up, down, left, right]");
     mapPlaceMgrArray.reserve(Const::PLACE_COUNT);
