@@ -120,19 +120,25 @@ void FontLibrary::locate() {
 
 FontLibrary::~FontLibrary() {
     for (auto& [k, s] : glyphs_) SDL_FreeSurface(s);
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (Face* f : {&regular_, &bold_})
+        if (f->font) TTF_CloseFont(f->font);
 }
 
 TTF_Font* FontLibrary::font(int px, bool bold) {
     if (px < 1) px = 1;
-    auto key = std::make_pair(px, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    locate();
-    const std::string& path = bold ? boldPath_ : regularPath_;
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), px, bold ? boldIndex_ : regularIndex_);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
-    return f;
+    // One open face per weight, set to the size asked: opening the CJK collection costs milliseconds
+    // each time, setting a size next to nothing.
+    Face& face = bold ? bold_ : regular_;
+    if (!face.opened) {
+        face.opened = true;
+        locate();
+        const std::string& path = bold ? boldPath_ : regularPath_;
+        face.font = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), px, bold ? boldIndex_ : regularIndex_);
+        if (face.font) TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.px = px;
+    }
+    if (face.font && face.px != px && TTF_SetFontSize(face.font, px) == 0) face.px = px;
+    return face.font && face.px == px ? face.font : nullptr;
 }
 
 float FontLibrary::advance(int px, bool bold, char32_t cp) {
@@ -158,6 +164,14 @@ SDL_Surface* FontLibrary::glyph(int px, bool bold, char32_t cp) {
             SDL_FreeSurface(g);
         }
     }
+    // Glyphs are only read while a label is composed, so dropping them all is safe; a long play
+    // through every screen and size must not grow without end.
+    if (glyphBytes_ > kGlyphBudget) {
+        for (auto& [k, g] : glyphs_) SDL_FreeSurface(g);
+        glyphs_.clear();
+        glyphBytes_ = 0;
+    }
+    if (s) glyphBytes_ += static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
     glyphs_[key] = s;
     return s;
 }

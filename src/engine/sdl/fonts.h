@@ -28,6 +28,7 @@ public:
         locate();
         return !regularPath_.empty();
     }
+    // The face set to this pixel size; valid until the next call with another size.
     TTF_Font* font(int px, bool bold);
     // The glyph in white, its box one advance wide and one line (ascent + descent) high.
     SDL_Surface* glyph(int px, bool bold, char32_t cp);
@@ -40,7 +41,14 @@ private:
     bool located_ = false;
     std::string regularPath_, boldPath_;
     int regularIndex_ = 0, boldIndex_ = 0;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int px = 0;
+        bool opened = false;
+    };
+    Face regular_, bold_;
+    static constexpr size_t kGlyphBudget = 8u << 20;
+    size_t glyphBytes_ = 0;
     std::map<std::tuple<int, bool, char32_t>, SDL_Surface*> glyphs_;
     std::map<std::tuple<int, bool, char32_t>, float> advances_;
 };

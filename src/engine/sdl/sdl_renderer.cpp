@@ -186,9 +186,9 @@ PictureStore::Request SdlRenderer::rasterFor(const std::string& name, float pw, 
     auto nat = store_.naturalSize(name);
     if (!nat) return r;
     float aspect = (pw / ph) / (nat->x / nat->y);
-    if (aspect > 1.05f || aspect < 1 / 1.05f) {
-        // Drawn at another aspect than its own (a square stretched into a bar): rasterise at the
-        // node's own shape instead of at the square that would cover it.
+    if (aspect > 1.5f || aspect < 1 / 1.5f) {
+        // Drawn far from its own aspect (a square stretched into a bar): rasterise at the node's own
+        // shape instead of at the much larger square that would cover it.
         r.w = qw;
         r.h = qh;
         r.stretch = true;
@@ -236,7 +236,10 @@ void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, Vec2 reach, co
     SDL_SetTextureAlphaMod(t->tex, to8(n.color.a));
     SDL_FRect dst{c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph};
     int flip = (n.size.x * w.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (n.size.y * w.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -w.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // The software renderer's rotating copy scales into a new surface first: keep it for the few
+    // pictures that turn or flip.
+    if (w.rotation == 0 && flip == 0) SDL_RenderCopyF(renderer_, t->tex, nullptr, &dst);
+    else SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -w.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::drawRect(const Node& n, const WorldXform& w, const ScreenFit& fit) {
@@ -356,7 +359,8 @@ void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& 
     else if (n.valign == VAlign::Bottom) top = c.y + static_cast<float>(boxH) * 0.5f - static_cast<float>(t->h);
     SDL_FRect dst{c.x - static_cast<float>(t->w) * 0.5f, top, static_cast<float>(t->w), static_cast<float>(t->h)};
     SDL_FPoint centre{static_cast<float>(t->w) * 0.5f, c.y - top};
-    SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -w.rotation, &centre, SDL_FLIP_NONE);
+    if (w.rotation == 0) SDL_RenderCopyF(renderer_, t->tex, nullptr, &dst);
+    else SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -w.rotation, &centre, SDL_FLIP_NONE);
 }
 
 bool SdlRenderer::savePNG(const std::filesystem::path& file) {
