@@ -241,6 +241,7 @@ TEST(TitleGalleryPanel, OpensOverTheTitleAndClosesBack) {
 
 TEST(TitleLinks, ReviewAndPrivacyOpenTheirPagesAndShareWaitsAFrame) {
     TitleHarness h;
+    h.store().setString("DATA_CLEAR_INFO", "1,1,1,1,1,1,1,1,1");  // the share is offered once all are reached
     h.start();
     h.events();
 
@@ -267,6 +268,33 @@ TEST(TitleLinks, ReviewAndPrivacyOpenTheirPagesAndShareWaitsAFrame) {
     EXPECT_EQ(share["link"], "");
     EXPECT_EQ(share["image"], (h.dataDir / "icon.png").string());
     EXPECT_EQ(countType(ev, "sound"), 0);
+}
+
+// The share text says the endings are complete: the title offers it only when that is true, and
+// its notice leaves the buttons readable.
+TEST(TitleShare, OfferedOnlyOnceEveryEndingIsReachedAndItsNoticeCoversNoButton) {
+    for (const char* clear : {"0,0,0,0,0,0,0,0,0", "1,1,1,1,1,1,1,1,0", "1,1,1,1,1,1,1,1,1"}) {
+        SCOPED_TRACE(clear);
+        TitleHarness h;
+        h.store().setString("DATA_CLEAR_INFO", clear);
+        h.start();
+        const bool complete = std::string(clear).find('0') == std::string::npos;
+        EXPECT_EQ(h.node("shareBtnObj").visible(), complete);
+        EXPECT_EQ(h.node("shareLockedObj").visible(), !complete);
+        EXPECT_EQ(h.canPress("test"), complete);
+        if (!complete) continue;
+        h.wait(0.1);
+        const Node& notice = *h.app.overlay().children.front();
+        ASSERT_TRUE(notice.visible());
+        const WorldXform n = worldXform(notice);
+        forEachNode(*h.app.scene()->root, [&](const Node& b) {
+            if (!b.isButton() || !b.visible()) return;
+            const WorldXform w = worldXform(b);
+            const bool apart = std::abs(w.centre.x - n.centre.x) >= w.halfExtent().x + n.halfExtent().x ||
+                               std::abs(w.centre.y - n.centre.y) >= w.halfExtent().y + n.halfExtent().y;
+            EXPECT_TRUE(apart) << "the notice covers " << b.action;
+        });
+    }
 }
 
 TEST(TitleLinks, SilentWithSoundOff) {

@@ -54,7 +54,8 @@ App::~App() {
 void App::setFit(const ScreenFit& fit) {
     fit_ = fit;
     ads_.layout(fit_.visible.y);
-    notice_->pos = {0, -fit_.visible.y * 0.5f + 200};
+    // High on the screen, clear of the buttons along the bottom that a notice answers.
+    notice_->pos = {0, fit_.visible.y * 0.5f - 420};
 }
 
 void App::registerScene(const std::string& name, SceneType type) { types_[name] = std::move(type); }

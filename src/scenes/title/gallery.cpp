@@ -51,6 +51,8 @@ void TitleMgr::fillGallery() {
         rowMgrArray[static_cast<size_t>(i)].setInfo(kbn, Const::retItemName(i));
     }
     clearCountText->text = std::to_string(reached) + " / " + std::to_string(ROW_COUNT);
+    shareBtnObj->shown = reached == ROW_COUNT;
+    shareLockedObj->shown = !shareBtnObj->shown;
 
     if (Records::read(store, Records::lier()) == 1) {
         eWantedImg->picture = lierFSp;

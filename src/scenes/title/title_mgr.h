@@ -60,6 +60,8 @@ public:
     BOUND_NODE(mainBgImg);
     BOUND_NODE(titleLogoObj);
     BOUND_NODE(clearCountText);
+    BOUND_NODE(shareBtnObj);     // the share text says the endings are complete: offered only then
+    BOUND_NODE(shareLockedObj);
     BOUND_NODE(footerObj);
     BOUND_NODE(winHowtoObj);
     BOUND_NODE(howtoText);
