@@ -214,10 +214,17 @@ TEST(TitleRules, PagesThroughEveryPageAndTheLastNextCloses) {
         EXPECT_EQ(t.howtoIndex, 0);
         EXPECT_TRUE(h.node("winHowtoObj").shown);
         EXPECT_EQ(h.node("howtoText").text, pages[0]);
+        // Where the page stands, and what the button does next: 閉じる on the last page.
+        const auto expectPage = [&](size_t p) {
+            EXPECT_EQ(h.node("howtoPageText").text, std::to_string(p + 1) + " / " + std::to_string(pages.size()));
+            EXPECT_EQ(h.node("howtoNextText").text, p + 1 == pages.size() ? "閉じる" : "次へ");
+        };
+        expectPage(0);
         for (size_t p = 1; p < pages.size(); ++p) {
             h.press("HOWTO_NEXT");
             EXPECT_EQ(h.node("howtoText").text, pages[p]) << p;
             EXPECT_TRUE(h.node("winHowtoObj").shown);
+            expectPage(p);
         }
         h.press("HOWTO_NEXT");
         EXPECT_FALSE(h.node("winHowtoObj").shown);

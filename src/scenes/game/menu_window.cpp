@@ -2,6 +2,7 @@
 
 #include "data/const.h"
 #include "scenes/game/game_mgr.h"
+#include "services/rules_page.h"
 
 GameActions::Rows MenuWindow::rows() {
     return {
@@ -43,16 +44,16 @@ GameActions::Rows RulesWindow::rows() {
         RulesWindow& r = g.rules;
         g.soundMgr.playSE(SoundMgr::GAME_CLICK);
         ++r.howtoIndex;
-        if (r.howtoIndex < static_cast<int>(r.howtoMessageArray.size()))
-            r.howtoText->setText(r.howtoMessageArray[static_cast<size_t>(r.howtoIndex)]);
-        else
-            r.winHowtoObj->setShown(false);
+        if (r.howtoIndex < static_cast<int>(r.howtoMessageArray.size())) r.showPage();
+        else r.winHowtoObj->setShown(false);
     })};
 }
 
 void RulesWindow::open() {
     g.soundMgr.playSE(SoundMgr::GAME_CLICK);
     howtoIndex = 0;
-    howtoText->setText(howtoMessageArray.empty() ? "" : howtoMessageArray[0]);
+    showPage();
     winHowtoObj->setShown(true);
 }
+
+void RulesWindow::showPage() { showRulesPage(howtoMessageArray, howtoIndex, {*howtoText, *howtoPageText, *howtoNextText}); }

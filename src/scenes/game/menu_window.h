@@ -23,9 +23,12 @@ struct RulesWindow : GamePart {
     static GameActions::Rows rows();  // HOWTO_NEXT
 
     void open();  // from its first page
+    void showPage();
 
     BOUND_NODE(winHowtoObj);
     BOUND_NODE(howtoText);
+    BOUND_NODE(howtoPageText);
+    BOUND_NODE(howtoNextText);
     const std::vector<std::string> howtoMessageArray;
     int howtoIndex = 0;
 };

@@ -3,6 +3,7 @@
 // in gallery.cpp.
 #include "scenes/title/title_mgr.h"
 #include "services/rewarded_video.h"
+#include "services/rules_page.h"
 #include "services/share.h"
 
 #include <fstream>
@@ -151,7 +152,7 @@ void TitleMgr::askVideo() {
 void TitleMgr::openRules() {
     soundMgr.playSE(SoundMgr::TITLE_CLICK);
     howtoIndex = 0;
-    howtoText->setText(howtoMessageArray.empty() ? "" : howtoMessageArray[0]);
+    showRulesPage(howtoMessageArray, howtoIndex, {*howtoText, *howtoPageText, *howtoNextText});
     winHowtoObj->setShown(true);
 }
 
@@ -161,7 +162,7 @@ void TitleMgr::nextRule() {
     if (howtoIndex >= static_cast<int>(howtoMessageArray.size()))
         winHowtoObj->setShown(false);
     else
-        howtoText->setText(howtoMessageArray[static_cast<size_t>(howtoIndex)]);
+        showRulesPage(howtoMessageArray, howtoIndex, {*howtoText, *howtoPageText, *howtoNextText});
 }
 
 Routine TitleMgr::Share() {

@@ -65,6 +65,8 @@ public:
     BOUND_NODE(footerObj);
     BOUND_NODE(winHowtoObj);
     BOUND_NODE(howtoText);
+    BOUND_NODE(howtoPageText);
+    BOUND_NODE(howtoNextText);
     BOUND_NODE(endingObj);
     BOUND_NODE(endingHeaderObj);
     BOUND_NODE(endingScrollObj);
