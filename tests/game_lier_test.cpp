@@ -141,6 +141,11 @@ TEST_F(GameLier, UnmaskingTheLiar) {
     EXPECT_FALSE(h.node("vWinMessageObj").shown);
     Node& stamp = h.node("lierFindImg");
     EXPECT_TRUE(stamp.shown);
+    // Over the unmasked liar (the right of the three), kept whole on the screen.
+    const float liarX = worldXform(h.node("vHumanImgs[5]")).centre.x;
+    EXPECT_GT(liarX, 100.0f);
+    EXPECT_LE(std::abs(stamp.pos.x - liarX), 40.0f);
+    EXPECT_LE(stamp.pos.x + stamp.size.x * 0.5f, 320.0f);
     EXPECT_FLOAT_EQ(stamp.scale.x, 0.3f);
     EXPECT_EQ(h.store().getInt(SaveKeys::DATA_LIER, 0), 1);
     EXPECT_EQ(g->lierKbn, 1);

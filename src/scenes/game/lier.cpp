@@ -1,6 +1,7 @@
 // The accusation: the player may call the person he is talking to a liar. The accused is
 // questioned through the conversation player with the accusation script; the true liar confesses
 // and is stamped, anyone else is offended and the player may not accuse again this run.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ void GameMgr::lierSuspense(const std::string& page) {
 // Unmasked for good: the stamp pops up over the closing conversation and the side goal is over in
 // every later run.
 void GameMgr::lierSuccess() {
+    // The stamp lands on the one unmasked, kept whole on the screen.
+    if (selHumanIndex >= 0 && selHumanIndex < static_cast<int>(townView.vCurrentHumanImgs.size())) {
+        const float x = worldXform(*townView.vCurrentHumanImgs[static_cast<size_t>(selHumanIndex)]).centre.x;
+        const float room = 320 - townView.lierFindImg->size.x * 0.5f;
+        townView.lierFindImg->pos.x = std::clamp(x, -room, room);
+    }
     townView.lierFindImg->scale = {0.3f, 0.3f};
     townView.lierFindImg->shown = true;
     seqOf(townView.lierFindImg)
