@@ -99,12 +99,17 @@ protected:
 
 TEST_F(GameConversation, OpeningKeepsTheTextBoxOutOfReachForOneAndAHalfSeconds) {
     begin();
+    const Vec2 size = g->townView.vCurrentHumanImgs[0]->scale;
     h.press("HUMAN1");
     EXPECT_EQ(h.sounds(), std::vector<int>{SoundMgr::GAME_HUMAN_TAP});
     EXPECT_TRUE(h.node("vWinMessageBackImg").shown);
+    h.wait(0.1);
+    EXPECT_GT(g->townView.vCurrentHumanImgs[0]->scale.y, size.y * 1.05f) << "the one tapped hops";
+    h.wait(0.25);
+    EXPECT_EQ(g->townView.vCurrentHumanImgs[0]->scale, size) << "and is back to its own size";
     EXPECT_EQ(name(), "【" + Const::retHumanName(7, 0) + "】");
     EXPECT_EQ(page(), pagesOf("MESS_7_0_N")[0]);
-    h.wait(1.45);
+    h.wait(1.1);
     EXPECT_FALSE(h.node("vWinMessageObj").shown);
     EXPECT_FALSE(h.canPress("MESS_NEXT"));
     EXPECT_FALSE(h.canPress("LIER"));

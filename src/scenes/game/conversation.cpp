@@ -70,6 +70,13 @@ Routine GameMgr::pushHumanAnime(int index) {
     messageWin.vWinMessMessageText->text = messageStrArray[0];
     messageWin.vWinMessHumanImg->picture = townView.vCurrentHumanImgs[person]->picture;
 
+    // The one tapped answers the tap at once: a short hop, back to its own size.
+    Node* tapped = townView.vCurrentHumanImgs[person];
+    const Vec2 size = tapped->scale;
+    seqOf(tapped)
+        ->append(Tweener::scale(tapped, {size.x * 1.08f, size.y * 1.08f}, 0.1f))
+        .append(Tweener::scale(tapped, size, 0.2f, Ease::OutBack));
+
     // The text box and its buttons stay out of reach while the others fade back.
     for (Node* n : {messageWin.vWinMessageObj, messageWin.vWinMessNameText, messageWin.vWinMessMessageText, messageWin.vWinMessNextBtn}) n->shown = false;
     for (size_t i = 0; i < townView.vCurrentHumanImgs.size(); ++i) {
