@@ -169,10 +169,13 @@ void GameMgr::showTextPage(std::string page) {
 // --- Item offer and hand-over -------------------------------------------------------------------
 
 void GameMgr::itemGetYes() {
-    // The ray gun costs the money, which is spent (handed over), not thrown away.
-    if (itemOffer.kariGetItemName == "ITEM_WEAPON") updateValue("ITEM_MONEY", UPDATE_USE);
+    {
+        SaveBatch batch(ctx.platform.store());  // one commit: never the gun held with the money unspent
+        // The ray gun costs the money, which is spent (handed over), not thrown away.
+        if (itemOffer.kariGetItemName == "ITEM_WEAPON") updateValue("ITEM_MONEY", UPDATE_USE);
+        updateValue(itemOffer.kariGetItemName, UPDATE_GET);
+    }
     soundMgr.playSE(SoundMgr::GAME_FIND);
-    updateValue(itemOffer.kariGetItemName, UPDATE_GET);
     itemOffer.winItemGetObj->shown = false;
     messageNext(true);
 }
@@ -190,9 +193,12 @@ void GameMgr::askHandOver() {
 }
 
 void GameMgr::itemUseOk() {
-    if (currentPlaceIndex == 1 && selHumanIndex == 0) updateFlg("DATA_PHONE_TRUE", 1);
-    const std::string held = havingItemName();  // updateValue changes the held item under us
-    updateValue(held, UPDATE_USE);
+    {
+        SaveBatch batch(ctx.platform.store());
+        if (currentPlaceIndex == 1 && selHumanIndex == 0) updateFlg("DATA_PHONE_TRUE", 1);
+        const std::string held = havingItemName();  // updateValue changes the held item under us
+        updateValue(held, UPDATE_USE);
+    }
     confirm.winConfirmObj->shown = false;
     messageNext(true);
 }

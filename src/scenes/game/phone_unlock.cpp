@@ -82,8 +82,11 @@ void UnlockWindow::pushUnlockBtn(const std::string& btnName) {
 
     auto seq = g.scene.tweens.sequence();
     seq->appendInterval(SOLVED_SECONDS).appendCallback([this] {
-        g.updateValue("ITEM_PHONE_LOCK", GameMgr::UPDATE_DISCARD);
-        g.updateValue("ITEM_PHONE_UNLOCK", GameMgr::UPDATE_GET);
+        {
+            SaveBatch batch(g.ctx.platform.store());
+            g.updateValue("ITEM_PHONE_LOCK", GameMgr::UPDATE_DISCARD);
+            g.updateValue("ITEM_PHONE_UNLOCK", GameMgr::UPDATE_GET);
+        }
 
         // The unlocked phone is shown in the item window, where the player first met the lock.
         g.itemWin.showItem(g.havingItemName());
