@@ -1,26 +1,40 @@
 // hoshifuru: the game. Without arguments it opens a portrait window on the title.
 #include <charconv>
+#include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "engine/sdl/sdl_face.h"
 #include "scenes/scene_registry.h"
 #include "tools/check_root.h"
+#include "tools/monkey.h"
 
 namespace {
 
 const char* kUsage =
     "usage: hoshifuru [--data-dir DIR] [--size WxH] [--scene NAME] [--headless] [--script FILE|-]\n"
-    "                 [--offline] [--check-root] [--version]\n";
+    "                 [--offline] [--check-root] [--version] [--monkey N [--seed S]]\n";
+
+// Each side of the safe area, in pixels: a phone's smallest button still fits at 64, and 8192 is
+// already a 256 MB frame.
+constexpr int kMinSide = 64, kMaxSide = 8192;
+// Longer names are no file or scene of ours; the system would refuse them anyway, less clearly.
+constexpr size_t kMaxName = 1024;
 
 bool parseSize(const std::string& s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string::npos) return false;
     auto num = [](const std::string& t, int& out) {
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-        return ec == std::errc() && p == t.data() + t.size() && out > 0 && out <= 16384;
+        return ec == std::errc() && p == t.data() + t.size() && out >= kMinSide && out <= kMaxSide;
     };
     return num(s.substr(0, x), w) && num(s.substr(x + 1), h);
+}
+
+bool parseCount(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && out >= 0;
 }
 
 }  // namespace
@@ -28,20 +42,43 @@ bool parseSize(const std::string& s, int& w, int& h) {
 int main(int argc, char** argv) {
     RunOptions opt;
     opt.registerScenes = registerGameScenes;
+    MonkeyOptions monkey;
     bool checkRoot = false;
+    auto refuse = [](const std::string& why) {
+        std::cerr << "hoshifuru: " << why << "\n" << kUsage;
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
         std::string v;
-        if (a == "--data-dir" && value(v)) opt.dataDir = v;
-        else if (a == "--size" && value(v) && parseSize(v, opt.width, opt.height)) {}
-        else if (a == "--scene" && value(v)) opt.scene = v;
-        else if (a == "--script" && value(v)) opt.script = v;
-        else if (a == "--headless") opt.headless = true;
+        // An option's value is the next argument, unless that is another option ("-" alone is
+        // standard input).
+        auto value = [&] {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0' || (argv[i + 1][0] == '-' && argv[i + 1][1] != '\0'))
+                return false;
+            v = argv[++i];
+            return v.size() <= kMaxName;
+        };
+        bool takesValue = a == "--data-dir" || a == "--size" || a == "--scene" || a == "--script" ||
+                          a == "--monkey" || a == "--seed";
+        if (takesValue && !value()) {
+            if (v.size() > kMaxName) return refuse(a + " takes a name of at most " + std::to_string(kMaxName) + " bytes");
+            return refuse(a + " needs a value");
+        }
+        if (a == "--data-dir") opt.dataDir = v;
+        else if (a == "--size") {
+            if (!parseSize(v, opt.width, opt.height))
+                return refuse("--size needs WxH with each side from " + std::to_string(kMinSide) + " to " +
+                              std::to_string(kMaxSide) + " pixels, not \"" + v + "\"");
+        } else if (a == "--scene") opt.scene = v;
+        else if (a == "--script") opt.script = v;
+        else if (a == "--monkey") {
+            if (!parseCount(v, monkey.taps)) return refuse("--monkey needs a number of taps, not \"" + v + "\"");
+        } else if (a == "--seed") {
+            long long seed;
+            if (!parseCount(v, seed)) return refuse("--seed needs a non-negative whole number, not \"" + v + "\"");
+            monkey.seed = static_cast<uint64_t>(seed);
+        } else if (a == "--headless") opt.headless = true;
         else if (a == "--offline") opt.offline = true;
         else if (a == "--check-root") checkRoot = true;
         else if (a == "--version") {
@@ -51,10 +88,17 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else {
-            std::cerr << "hoshifuru: bad argument \"" << a << "\"\n" << kUsage;
-            return 2;
+            return refuse("bad argument \"" + a + "\"");
         }
     }
+    if (monkey.taps > 0 && !opt.headless) return refuse("--monkey runs only with --headless");
+    if (monkey.taps > 0 && !opt.script.empty()) return refuse("--monkey and --script do not go together");
+    if (monkey.taps > 0) opt.soak = [monkey](App& app) { return runMonkey(app, monkey, std::cout); };
+    std::error_code ec;
+    if (!opt.script.empty() && opt.script != "-" && std::filesystem::is_directory(opt.script, ec))
+        return refuse("--script " + opt.script + " is a folder, not a script");
+    if (!opt.dataDir.empty() && std::filesystem::exists(opt.dataDir, ec) && !std::filesystem::is_directory(opt.dataDir, ec))
+        return refuse("--data-dir " + opt.dataDir.string() + " is not a folder");
     if (checkRoot) {
         CheckRoot root;
         root.start();

@@ -28,6 +28,11 @@ App::App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, S
         } catch (const nlohmann::json::exception& e) {
             throw SceneError((assetsDir_ / "settings.json").string() + ": not valid JSON: " + e.what());
         }
+        // Every setting is a text (links, ad units, the screenshot folder): checked once, here.
+        const std::string file = (assetsDir_ / "settings.json").string();
+        if (!settings_.is_object()) throw SceneError(file + ": must be an object of settings");
+        for (auto it = settings_.begin(); it != settings_.end(); ++it)
+            if (!it.value().is_string()) throw SceneError(file + ": setting \"" + it.key() + "\" is not a text");
     }
     auto notice = std::make_unique<Node>(NodeKind::Image, "noticeObj");
     notice->size = {520, 80};
@@ -71,7 +76,8 @@ void App::loadScene(const std::string& name) {
     }
     std::filesystem::path file = type.file;
     if (file.is_relative()) file = assetsDir_ / "scenes" / file;
-    if (!std::filesystem::exists(file) && std::filesystem::exists(type.file)) file = type.file;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && std::filesystem::exists(type.file, ec)) file = type.file;
 
     // The old scene goes first: its routines and tweens (which point into the controller), then the
     // controller, then the nodes.
@@ -83,6 +89,7 @@ void App::loadScene(const std::string& name) {
     context_.reset();
     scene_.reset();
     ads_.forgetScene();
+    if (onSceneGone) onSceneGone();
 
     SceneLoadOptions opts;
     opts.imagesDir = assetsDir_ / "images";
@@ -99,7 +106,7 @@ void App::loadScene(const std::string& name) {
     if (type.make) controller_ = type.make(*context_);
     else controller_ = std::make_unique<LoggingController>(platform_);
     controller_->start();
-    tapGuard_.setSeconds(scene_->settings().value("tapGuardSeconds", 0.0));
+    tapGuard_.setSeconds(scene_->numberOr("tapGuardSeconds", 0.0f));
     tapGuard_.reset(tapRoots());
 }
 

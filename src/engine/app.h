@@ -41,6 +41,9 @@ public:
 
     // Loads a scene now (start of the program, the driver's `load`). Throws SceneError.
     void loadScene(const std::string& name);
+    // Called while no scene exists, between the old scene's end and the new one's start (the soak
+    // checks there that nothing of the old scene lives on).
+    std::function<void()> onSceneGone;
     // Loads a scene at the end of the current frame (the game's own scene changes).
     void requestLoad(const std::string& name) { pendingLoad_ = name; }
 

@@ -61,10 +61,12 @@ DriverResult Driver::run(const std::string& raw) {
     if (cmd == "wait") {
         double s;
         if (!parseNumber(rest, s) || s < 0) return bad("wait needs a number of seconds");
-        int frames = static_cast<int>(std::llround(s * 60.0));
+        // Frames are counted in 64 bits: a wait of years is long, but exact.
+        if (s * 60.0 >= 9.2e18) return bad("wait is longer than the game's clock can count");
+        const int64_t frames = std::llround(s * 60.0);
         if (advanceFrames) advanceFrames(frames);
         else
-            for (int i = 0; i < frames; ++i) app_.frame();
+            for (int64_t i = 0; i < frames; ++i) app_.frame();
     } else if (cmd == "press") {
         if (rest.empty()) return bad("press needs an action");
         // Not an error (a player's tap is swallowed the same way), but a script author wants to know.
@@ -139,9 +141,40 @@ DriverResult Driver::run(const std::string& raw) {
     return {};
 }
 
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// One line, at most `cap` bytes: a script without line breaks (/dev/zero) is an error, not a
+// growing buffer.
+LineRead readLine(std::istream& in, std::string& line, size_t cap) {
+    line.clear();
+    std::istream::sentry ok(in, true);
+    if (!ok) return LineRead::End;
+    std::streambuf* buf = in.rdbuf();
+    while (true) {
+        int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= cap) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int Driver::runAll(std::istream& in, std::ostream& err) {
     std::string line;
-    while (std::getline(in, line)) {
+    while (true) {
+        LineRead got = readLine(in, line, MAX_LINE_BYTES);
+        if (got == LineRead::End) break;
+        if (got == LineRead::TooLong) {
+            err << "hoshifuru: line " << lineNo_ + 1 << ": longer than " << MAX_LINE_BYTES << " bytes\n";
+            return 2;
+        }
         DriverResult r = run(line);
         out_.flush();
         if (r.exitCode != 0) {

@@ -1,6 +1,7 @@
 // The headless driver: one script command a line (see the README for the list).
 // Printed lines go to standard output; errors to standard error with the line number.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -21,7 +22,8 @@ public:
     // Runs every line of a script, flushing output after each.
     int runAll(std::istream& in, std::ostream& err);
     // Window mode runs script waits in real time: the driver asks for frames through this.
-    std::function<void(int frames)> advanceFrames;
+    std::function<void(int64_t frames)> advanceFrames;
+    static constexpr size_t MAX_LINE_BYTES = 64 * 1024;
 
 private:
     App& app_;

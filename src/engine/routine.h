@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/live_count.h"
+
 class RoutineScheduler;
 
 class [[nodiscard]] Routine {
@@ -31,6 +33,7 @@ public:
         std::coroutine_handle<promise_type> child;   // set while this routine awaits a child
         std::exception_ptr error;       // what this routine threw, for whoever resumes it
         std::exception_ptr childError;  // what its child threw, rethrown at the parent's co_await
+        LiveCount<promise_type> live;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -65,6 +65,10 @@ float Scene::number(const std::string& key) const {
     return j.get<float>();
 }
 
+float Scene::numberOr(const std::string& key, float def) const {
+    return settings_->contains(key) ? number(key) : def;
+}
+
 std::vector<std::string> Scene::list(const std::string& key) const {
     const json& j = setting(key);
     if (!j.is_array()) fail("setting \"" + key + "\" is not a list");
@@ -136,6 +140,9 @@ struct Loader {
             "type", "name", "pos", "size", "scale", "rotation", "shown", "color", "picture", "fill", "radius",
             "blocker", "clip", "text", "fontSize", "bold", "align", "valign", "lineSpacing", "action", "children",
             "comment", "alias"};
+        for (const char* key : {"name", "type", "alias"})
+            if (j.contains(key) && !j[key].is_string())
+                fail(parentPath.empty() ? "(root)" : parentPath + "/...", std::string("\"") + key + "\" is not a text");
         std::string rawName = j.value("name", "");
         std::string name = rawName;
         if (!rawName.empty() && rawName[0] == '.') name = scopeName + rawName;
@@ -222,13 +229,18 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
     }
     if (!j.is_object() || !j.contains("root")) throw SceneError(file.string() + ": no \"root\" node");
     // Settings may also come in pieces: "settingsIncludes": ["game/colours.json", ...] merge in order.
+    if (j.contains("settings") && !j["settings"].is_object())
+        throw SceneError(file.string() + ": \"settings\" must be an object");
     if (j.contains("settingsIncludes")) {
+        if (!j["settingsIncludes"].is_array()) throw SceneError(file.string() + ": \"settingsIncludes\" must be a list");
         for (const auto& inc : j["settingsIncludes"]) {
+            if (!inc.is_string()) throw SceneError(file.string() + ": \"settingsIncludes\" holds a value that is not a text");
             std::filesystem::path p = file.parent_path() / inc.get<std::string>();
             std::ifstream sin(p);
             if (!sin) throw SceneError(file.string() + ": settings file " + p.string() + " is missing");
             try {
                 json part = json::parse(sin, nullptr, true, true);
+                if (!part.is_object()) throw SceneError(p.string() + ": must be an object of settings");
                 for (auto it = part.begin(); it != part.end(); ++it) j["settings"][it.key()] = it.value();
             } catch (const json::parse_error& e) {
                 throw SceneError(p.string() + ": not valid JSON: " + e.what());
@@ -245,6 +257,7 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
     if (j.contains("audio")) {
         const json& a = j["audio"];
         try {
+            if (!a.is_object()) throw SceneError(file.string() + ": \"audio\" must be an object");
             for (const auto& c : a.value("channels", json::array()))
                 scene->audio.channels.push_back({c.value("clip", ""), c.value("volume", 1.0f)});
             for (const auto& c : a.value("clips", json::array())) scene->audio.clips.push_back(c.get<std::string>());

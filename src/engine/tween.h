@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/color.h"
+#include "engine/live_count.h"
 #include "engine/node.h"
 
 enum class Ease { Linear, OutQuad, OutBack, InBack };
@@ -79,6 +80,7 @@ private:
     bool released_ = false;
     bool complete_ = false;
     std::function<void()> onComplete_;
+    LiveCount<Sequence> live_;
 };
 
 // The tweens of one scene, advanced once per frame after the routines.

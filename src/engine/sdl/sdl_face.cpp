@@ -58,6 +58,11 @@ std::string keyName(SDL_Keycode k) {
 
 int runScript(Driver& driver, const std::string& script) {
     if (script == "-") return driver.runAll(std::cin, std::cerr);
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) {
+        std::cerr << "hoshifuru: the script " << script << " is a folder\n";
+        return 2;
+    }
     std::ifstream in(script);
     if (!in) {
         std::cerr << "hoshifuru: cannot read the script " << script << "\n";
@@ -71,11 +76,11 @@ public:
     Window(App& app, SDL_Window* w, SdlRenderer& r) : app_(app), window_(w), renderer_(r) {}
 
     // Runs frames in real time: `frames` of them, or until the window closes (-1).
-    bool run(int frames) {
+    bool run(int64_t frames) {
         using clock = std::chrono::steady_clock;
         auto last = clock::now();  // time spent outside (reading a script line) is not game time
         double planned = 0;
-        int done = 0;
+        int64_t done = 0;
         while (frames < 0 || done < frames) {
             // Sleep in the event queue until the next frame is due, or longer while nothing is
             // scheduled at all: an idle screen costs next to nothing. A script's wait ends on time.
@@ -199,6 +204,11 @@ int runGame(const RunOptions& options) {
             platform.hooks.openURL = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
             platform.hooks.toClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
         }
+        if (!renderer->ready()) return 2;  // said why
+        if (!renderer->fonts().ok()) {
+            std::cerr << "hoshifuru: no Japanese font: Noto Sans CJK JP is needed (Debian: fonts-noto-cjk)\n";
+            return 2;
+        }
         platform.hooks.showNotice = [&app](const std::string& text) { app.showNotice(text); };
         platform.hooks.saveFrame = [&renderer](const std::filesystem::path& file) { return renderer->savePNG(file); };
         app.setRenderer(renderer.get());
@@ -208,14 +218,16 @@ int runGame(const RunOptions& options) {
         app.loadScene(options.scene);
 
         int rc = 0;
-        if (options.headless) {
+        if (options.soak) {
+            rc = options.soak(app);
+        } else if (options.headless) {
             Driver driver(app, std::cout);
             if (!options.script.empty()) rc = runScript(driver, options.script);
         } else {
             Window win(app, window, *renderer);
             if (!options.script.empty()) {
                 Driver driver(app, std::cout);
-                driver.advanceFrames = [&win](int frames) { win.run(frames); };
+                driver.advanceFrames = [&win](int64_t frames) { win.run(frames); };
                 rc = runScript(driver, options.script);
             } else {
                 win.run(-1);
@@ -225,6 +237,12 @@ int runGame(const RunOptions& options) {
         if (window) SDL_DestroyWindow(window);
         return rc;
     } catch (const SceneError& e) {
+        std::cerr << "hoshifuru: " << e.what() << "\n";
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+        return 2;
+    } catch (const std::filesystem::filesystem_error& e) {
+        // A name the system refuses (too long, a folder where a file belongs).
         std::cerr << "hoshifuru: " << e.what() << "\n";
         renderer.reset();
         if (window) SDL_DestroyWindow(window);

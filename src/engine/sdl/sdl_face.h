@@ -16,6 +16,8 @@ struct RunOptions {
     bool offline = false;
     // The game's scenes: the toolkit knows none of its own.
     std::function<void(App&)> registerScenes;
+    // When set, run instead of a script (the game's random-tap soak); returns the exit status.
+    std::function<int(App&)> soak;
 };
 
 // Returns the process exit status.

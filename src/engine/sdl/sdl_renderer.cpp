@@ -48,8 +48,11 @@ CacheBudgets CacheBudgets::fromSettings(const nlohmann::json& settings) {
 SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height)
     : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) std::cerr << "hoshifuru: no software renderer: " << SDL_GetError() << "\n";
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (!renderer_) {
+        std::cerr << "hoshifuru: cannot make a " << width << "x" << height << " frame: " << SDL_GetError() << "\n";
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -85,8 +88,9 @@ void SdlRenderer::resize(int width, int height) {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    else std::cerr << "hoshifuru: cannot make a " << width << "x" << height << " frame: " << SDL_GetError() << "\n";
 }
 
 void SdlRenderer::sceneChanged() {
@@ -98,6 +102,7 @@ void SdlRenderer::sceneChanged() {
 }
 
 void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit& fit) {
+    if (!renderer_) return;
     ++frameCount_;
     // First the pictures this frame lacks, made together; then the frame itself.
     gathering_ = true;
@@ -365,7 +370,7 @@ void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& 
 
 bool SdlRenderer::savePNG(const std::filesystem::path& file) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0 &&
            writeFastPng(file, pixels.data(), w, h, w * 4);

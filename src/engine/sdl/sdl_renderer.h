@@ -48,6 +48,8 @@ public:
     void present() override;
     bool savePNG(const std::filesystem::path& file) override;
     void sceneChanged() override;
+    // False when no frame could be made (the size was too large for memory).
+    bool ready() const { return renderer_ != nullptr; }
     void resize(int width, int height);
     FontLibrary& fonts() { return fonts_; }
 

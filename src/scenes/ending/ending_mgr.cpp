@@ -76,8 +76,8 @@ void EndingMgr::loadPictures() {
     gTear2Sp = picture("gTear2Sp");
     gAttackSp = picture("gAttackSp");
     gHeadSp = picture("gHeadSp");
-    testIndex = static_cast<int>(s.settings().value("testIndex", 0));
-    testVol = s.settings().value("testVol", 1.0f);
+    testIndex = static_cast<int>(s.numberOr("testIndex", 0));
+    testVol = s.numberOr("testVol", 1.0f);
 }
 
 void EndingMgr::setDisplay() { canvasSize = setDisplayEnding(scene, ctx.safeAreaPx, grayHeight); }

@@ -37,8 +37,8 @@ GameMgr::GameMgr(SceneContext& c)
     // The sound manager wakes with its scene, before the controller's start.
     soundMgr.wakeUp();
     run.onHeldItemChanged = [this](const std::string& id, bool held) { header.showHeldItem(id, held); };
-    testIndex = static_cast<int>(scene.settings().value("testIndex", 0));
-    testVol = scene.settings().value("testVol", 1.0f);
+    testIndex = static_cast<int>(scene.numberOr("testIndex", 0));
+    testVol = scene.numberOr("testVol", 1.0f);
 }
 
 GameMgr::~GameMgr() = default;
