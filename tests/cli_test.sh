@@ -83,5 +83,32 @@ out=$("$bin" --check-root); check "check-root" 0 "$?"
 set -- $out
 [ $# = 3 ] && [ "$1" -gt "$2" ] && [ "$2" -gt "$3" ] && [ "$3" -gt 0 ] || { echo "FAIL check-root output: $out"; fail=$((fail + 1)); }
 
+# Bad input is refused with exit 2 and a message that says what is wrong.
+long=$(printf 'n%.0s' $(seq 5000))
+bad_args() {  # bad_args NAME MESSAGE_PART ARGS...
+    local name="$1" part="$2"; shift 2
+    "$bin" --headless --data-dir "$work/data" "$@" 2>"$work/err" </dev/null >/dev/null; local rc=$?
+    check "$name" 2 "$rc"
+    grep -q -- "$part" "$work/err" || { echo "FAIL $name message: $(head -c 300 "$work/err")"; fail=$((fail + 1)); }
+}
+bad_args "size 0x0" "64 to 8192" --size 0x0 --script /dev/null
+bad_args "size too large" "64 to 8192" --size 16384x16384 --script /dev/null
+bad_args "option as a value" "--scene needs a value" --scene --offline --script /dev/null
+bad_args "long scene name" "at most 1024" --scene "$long" --script /dev/null
+bad_args "long data folder" "at most 1024" --data-dir "$work/$long" --script /dev/null
+bad_args "script folder" "is a folder" --script "$work"
+bad_args "monkey count" "number of taps" --monkey many
+bad_script() {  # bad_script NAME MESSAGE_PART SCRIPT_TEXT
+    run "$3" --scene "$fixtures/showcase.json"
+    check "$1" 2 "$rc"
+    case "$err" in *"$2"*) ;; *) echo "FAIL $1 message: ${err:0:300}"; fail=$((fail + 1)) ;; esac
+}
+bad_script "shot to a full disk" "could not write" "shot /dev/full"
+bad_script "wait beyond the clock" "longer than" "wait 1e30"
+bad_script "load a folder" "$work" "load $work"
+bad_script "load a long name" "scene file" "load $long"
+head -c 100000 /dev/zero | "$bin" --headless --data-dir "$work/data" --scene "$fixtures/showcase.json" --script - 2>"$work/err" >/dev/null
+check "script without line breaks" 2 "$?"
+grep -q "longer than 65536" "$work/err" || { echo "FAIL long line message: $(cat "$work/err")"; fail=$((fail + 1)); }
 echo "$pass passed, $fail failed"
 [ "$fail" = 0 ]

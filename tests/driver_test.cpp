@@ -200,3 +200,27 @@ TEST(TextLayout, LinesNeverStartWithClosingMarks) {
     EXPECT_EQ(parseMarkup("<color=nope>x</color>").size(), std::string("<color=nope>x</color>").size())
         << "a tag that is not a colour stays as text";
 }
+
+// A wait counts its frames in 64 bits: a billion seconds are 60 billion frames, not an overflow.
+TEST(Driver, WaitsCountFramesBeyondAnInt) {
+    Headless h;
+    h.app.loadScene(kShowcase);
+    std::vector<int64_t> asked;
+    h.driver.advanceFrames = [&](int64_t frames) { asked.push_back(frames); };
+    for (const char* line : {"wait 1e9", "wait 0.5", "wait 0"}) EXPECT_EQ(h.driver.run(line).exitCode, 0) << line;
+    EXPECT_EQ(asked, (std::vector<int64_t>{60'000'000'000, 30, 0}));
+    for (const char* line : {"wait -1", "wait 1e30", "wait inf", "wait nan", "wait 1,5"})
+        EXPECT_EQ(h.driver.run(line).exitCode, 2) << line;
+}
+
+// A script line is capped: a stream with no line break ends with an error, not an endless buffer.
+TEST(Driver, OverlongScriptLinesAreRefused) {
+    Headless h;
+    h.app.loadScene(kShowcase);
+    std::istringstream ok(std::string(Driver::MAX_LINE_BYTES - 10, ' ') + "\nscene\n");
+    std::ostringstream err;
+    EXPECT_EQ(h.driver.runAll(ok, err), 0) << err.str();
+    std::istringstream tooLong(std::string(Driver::MAX_LINE_BYTES + 1, 'x'));
+    EXPECT_EQ(h.driver.runAll(tooLong, err), 2);
+    EXPECT_NE(err.str().find("longer than"), std::string::npos) << err.str();
+}

@@ -28,11 +28,17 @@ App::App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, S
         } catch (const nlohmann::json::exception& e) {
             throw SceneError((assetsDir_ / "settings.json").string() + ": not valid JSON: " + e.what());
         }
-        // Every setting is a text (links, ad units, the screenshot folder): checked once, here.
+        // Links, ad units and the screenshot folder are texts, cache sizes (..._MB) numbers: checked
+        // once, here, so no reader meets a value of the wrong type.
         const std::string file = (assetsDir_ / "settings.json").string();
         if (!settings_.is_object()) throw SceneError(file + ": must be an object of settings");
-        for (auto it = settings_.begin(); it != settings_.end(); ++it)
-            if (!it.value().is_string()) throw SceneError(file + ": setting \"" + it.key() + "\" is not a text");
+        for (auto it = settings_.begin(); it != settings_.end(); ++it) {
+            const std::string& k = it.key();
+            bool number = k.size() > 3 && k.compare(k.size() - 3, 3, "_MB") == 0;
+            if (number && !(it.value().is_number() && it.value().get<double>() >= 0))
+                throw SceneError(file + ": setting \"" + k + "\" is not a number of megabytes");
+            if (!number && !it.value().is_string()) throw SceneError(file + ": setting \"" + k + "\" is not a text");
+        }
     }
     auto notice = std::make_unique<Node>(NodeKind::Image, "noticeObj");
     notice->size = {520, 80};
@@ -106,7 +112,7 @@ void App::loadScene(const std::string& name) {
     if (type.make) controller_ = type.make(*context_);
     else controller_ = std::make_unique<LoggingController>(platform_);
     controller_->start();
-    tapGuard_.setSeconds(scene_->numberOr("tapGuardSeconds", 0.0f));
+    tapGuard_.setSeconds(scene_->numberOr("tapGuardSeconds", 0.0));
     tapGuard_.reset(tapRoots());
 }
 

@@ -65,8 +65,11 @@ float Scene::number(const std::string& key) const {
     return j.get<float>();
 }
 
-float Scene::numberOr(const std::string& key, float def) const {
-    return settings_->contains(key) ? number(key) : def;
+double Scene::numberOr(const std::string& key, double def) const {
+    if (!settings_->contains(key)) return def;
+    const json& j = setting(key);
+    if (!j.is_number()) fail("setting \"" + key + "\" is not a number");
+    return j.get<double>();
 }
 
 std::vector<std::string> Scene::list(const std::string& key) const {

@@ -59,7 +59,7 @@ public:
     std::vector<Color> colorList(const std::string& key) const;
     float number(const std::string& key) const;
     // An optional number: `def` when missing, an error naming the file when it is not a number.
-    float numberOr(const std::string& key, float def) const;
+    double numberOr(const std::string& key, double def) const;
 
     void index();  // rebuilds the name lookup after the tree changes
 

@@ -77,7 +77,7 @@ void EndingMgr::loadPictures() {
     gAttackSp = picture("gAttackSp");
     gHeadSp = picture("gHeadSp");
     testIndex = static_cast<int>(s.numberOr("testIndex", 0));
-    testVol = s.numberOr("testVol", 1.0f);
+    testVol = static_cast<float>(s.numberOr("testVol", 1.0));
 }
 
 void EndingMgr::setDisplay() { canvasSize = setDisplayEnding(scene, ctx.safeAreaPx, grayHeight); }

@@ -38,7 +38,7 @@ GameMgr::GameMgr(SceneContext& c)
     soundMgr.wakeUp();
     run.onHeldItemChanged = [this](const std::string& id, bool held) { header.showHeldItem(id, held); };
     testIndex = static_cast<int>(scene.numberOr("testIndex", 0));
-    testVol = scene.numberOr("testVol", 1.0f);
+    testVol = static_cast<float>(scene.numberOr("testVol", 1.0));
 }
 
 GameMgr::~GameMgr() = default;

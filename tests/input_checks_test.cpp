@@ -1,0 +1,51 @@
+// Scene files with a value of the wrong type are refused with the file and the node named, never an
+// abort inside the JSON library.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/scene.h"
+
+namespace fs = std::filesystem;
+
+TEST(SceneFileChecks, WrongValueTypesNameTheFileAndTheNode) {
+    struct Case {
+        const char* json;
+        const char* part;  // what the message must say
+    } cases[] = {
+        {R"({"root": {"name": 5}})", "\"name\" is not a text"},
+        {R"({"root": {"name": "a", "children": [{"name": "b", "type": ["image"]}]}})", "a/..."},
+        {R"({"root": {"name": "a", "alias": {}}})", "\"alias\" is not a text"},
+        {R"({"root": {"name": "a", "text": 12}})", "node a"},
+        {R"({"root": {"name": "a", "shown": "yes"}})", "node a"},
+        {R"({"root": {"name": "a", "pos": {"x": 1}}})", "\"pos\" must be [x, y]"},
+        {R"({"root": {"name": "a", "children": {"b": 1}}})", "\"children\" must be a list"},
+        {R"({"root": {"name": "a"}, "settings": [1, 2]})", "\"settings\" must be an object"},
+        {R"({"root": {"name": "a"}, "settingsIncludes": "x.json"})", "\"settingsIncludes\" must be a list"},
+        {R"({"root": {"name": "a"}, "settingsIncludes": [7]})", "not a text"},
+        {R"({"root": {"name": "a"}, "audio": [1]})", "\"audio\""},
+        {R"({"root": {"name": "a"}, "audio": {"channels": [{"clip": 3}]}})", "\"audio\""},
+    };
+    fs::path dir = fs::temp_directory_path() / ("hoshifuru_scene_checks_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const auto& c : cases) {
+        fs::path file = dir / "bad.json";
+        std::ofstream(file) << c.json;
+        try {
+            loadScene("Bad", file, {});
+            ADD_FAILURE() << c.json << ": accepted";
+        } catch (const SceneError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.part), std::string::npos) << c.json << " -> " << what;
+        }
+    }
+    // A setting of the wrong type is named when the controller asks for it.
+    std::ofstream(dir / "bad.json") << R"({"root": {"name": "a"}, "settings": {"testVol": "loud"}})";
+    auto scene = loadScene("Bad", dir / "bad.json", {});
+    EXPECT_THROW(scene->numberOr("testVol", 1.0), SceneError);
+    EXPECT_EQ(scene->numberOr("missing", 2.5), 2.5);
+    fs::remove_all(dir);
+}
