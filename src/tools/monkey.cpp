@@ -51,8 +51,8 @@ public:
 
     int run() {
         app_.onSceneGone = [this] { checkNothingOutlivesItsScene(); };
-        std::string lastScene = app_.sceneName();
-        noteScene(lastScene);
+        noteScene(app_.sceneName());
+        check();  // what an earlier launch left in the store (after a kill, say)
         for (long long step = 0; step < options_.taps; ++step) {
             step_ = step;
             try {
