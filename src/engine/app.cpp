@@ -31,11 +31,11 @@ App::App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, S
         // Links, ad units and the screenshot folder are texts, cache sizes (..._MB) numbers: checked
         // once, here, so no reader meets a value of the wrong type.
         const std::string file = (assetsDir_ / "settings.json").string();
-        if (!settings_.is_object()) throw SceneError(file + ": must be an object of settings");
-        for (auto it = settings_.begin(); it != settings_.end(); ++it) {
+        if (!settings_->is_object()) throw SceneError(file + ": must be an object of settings");
+        for (auto it = settings_->begin(); it != settings_->end(); ++it) {
             const std::string& k = it.key();
             bool number = k.size() > 3 && k.compare(k.size() - 3, 3, "_MB") == 0;
-            if (number && !(it.value().is_number() && it.value().get<double>() >= 0))
+            if (number && !(it.value().is_number() && it.value().template get<double>() >= 0))
                 throw SceneError(file + ": setting \"" + k + "\" is not a number of megabytes");
             if (!number && !it.value().is_string()) throw SceneError(file + ": setting \"" + k + "\" is not a text");
         }
