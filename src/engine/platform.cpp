@@ -11,7 +11,11 @@ void Platform::openURL(const std::string& url) {
 
 void Platform::share(const std::string& text, const std::string& link, const std::string& image) {
     events.push({{"type", "share"}, {"text", text}, {"link", link}, {"image", image}});
-    // Desktop has no share sheet: the text goes to the clipboard and a short notice says so.
+    if (hooks.shareSheet && hooks.shareSheet(text, link, image)) return;
+    shareByClipboard(text, link);
+}
+
+void Platform::shareByClipboard(const std::string& text, const std::string& link) {
     if (hooks.toClipboard) hooks.toClipboard(link.empty() ? text : text + " " + link);
     if (hooks.showNotice) hooks.showNotice("シェア用のテキストをコピーしました");
 }

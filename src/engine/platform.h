@@ -25,6 +25,8 @@ public:
 
     void openURL(const std::string& url);
     void share(const std::string& text, const std::string& link, const std::string& image);
+    // Without a share sheet the text goes to the clipboard and a short notice says so.
+    void shareByClipboard(const std::string& text, const std::string& link);
     // Saves the current frame as a PNG; false when it could not be written.
     bool screenshot(const std::filesystem::path& file);
 
@@ -34,6 +36,8 @@ public:
 
     struct Hooks {
         std::function<bool(const std::string& url)> openURL;
+        // A real share sheet (the browser's); false when there is none and the clipboard must do.
+        std::function<bool(const std::string& text, const std::string& link, const std::string& image)> shareSheet;
         std::function<void(const std::string& text)> toClipboard;
         std::function<void(const std::string& notice)> showNotice;
         std::function<bool(const std::filesystem::path& file)> saveFrame;

@@ -1,59 +1,16 @@
 #include "engine/sdl/fonts.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 namespace {
 
-struct Found {
-    std::string path;
-    int index = 0;
-};
-
-// Both faces from one fontconfig set-up: loading its configuration is the expensive part.
-bool askFontconfig(Found& regular, Found& bold) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return false;
-    auto find = [config](const char* pattern, Found& out) {
-        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-        FcConfigSubstitute(config, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result;
-        FcPattern* match = FcFontMatch(config, pat, &result);
-        bool found = false;
-        if (match) {
-            FcChar8* file = nullptr;
-            FcChar8* family = nullptr;
-            int idx = 0;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-                FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
-                std::string fam = reinterpret_cast<const char*>(family);
-                // fontconfig falls back to any font; only the CJK face will do.
-                if (fam.find("CJK") != std::string::npos) {
-                    FcPatternGetInteger(match, FC_INDEX, 0, &idx);
-                    out = {reinterpret_cast<const char*>(file), idx};
-                    found = true;
-                }
-            }
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pat);
-        return found;
-    };
-    bool ok = find("Noto Sans CJK JP:style=Regular", regular);
-    find("Noto Sans CJK JP:style=Bold", bold);
-    FcConfigDestroy(config);
-    return ok;
-}
-
 // The answer of an earlier launch: two lines "path\tindex", regular then bold, both files still there.
-bool readAnswer(const std::filesystem::path& file, Found& regular, Found& bold) {
+bool readAnswer(const std::filesystem::path& file, FontFace& regular, FontFace& bold) {
     std::ifstream in(file);
-    Found* faces[2] = {&regular, &bold};
-    for (Found* f : faces) {
+    FontFace* faces[2] = {&regular, &bold};
+    for (FontFace* f : faces) {
         std::string line;
         if (!std::getline(in, line)) return false;
         size_t tab = line.rfind('\t');
@@ -70,7 +27,7 @@ bool readAnswer(const std::filesystem::path& file, Found& regular, Found& bold) 
     return true;
 }
 
-void writeAnswer(const std::filesystem::path& file, const Found& regular, const Found& bold) {
+void writeAnswer(const std::filesystem::path& file, const FontFace& regular, const FontFace& bold) {
     std::filesystem::path tmp = file;
     tmp += ".tmp";
     {
@@ -93,7 +50,7 @@ void FontLibrary::setAnswerFile(std::filesystem::path file) { answerFile_ = std:
 void FontLibrary::locate() {
     if (located_) return;
     located_ = true;
-    Found regular, bold;
+    FontFace regular, bold;
     if (!answerFile_.empty() && readAnswer(answerFile_, regular, bold)) {
         regularPath_ = regular.path;
         regularIndex_ = regular.index;
@@ -101,14 +58,14 @@ void FontLibrary::locate() {
         boldIndex_ = bold.index;
         return;
     }
-    askFontconfig(regular, bold);
+    findSystemFaces(regular, bold);
     if (regular.path.empty()) {
         const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
         if (std::filesystem::exists(fallback)) regular = {fallback, 0};
     }
     if (bold.path.empty()) {
         const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-        bold = std::filesystem::exists(fallback) ? Found{fallback, 0} : regular;
+        bold = std::filesystem::exists(fallback) ? FontFace{fallback, 0} : regular;
     }
     regularPath_ = regular.path;
     regularIndex_ = regular.index;

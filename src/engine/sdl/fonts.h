@@ -1,4 +1,5 @@
-// Noto Sans CJK JP through SDL_ttf, found with fontconfig; glyphs cached per pixel size.
+// Noto Sans CJK JP through SDL_ttf, found with fontconfig (desktop) or packed (web); glyphs cached per
+// pixel size.
 //
 // Implemented: Regular and Bold faces, found on first use with one fontconfig set-up and the answer
 // kept in a file for the next launch; advances for layout, glyph surfaces cached per size and weight.
@@ -14,6 +15,15 @@
 #include <tuple>
 
 #include "engine/text_layout.h"
+
+// One face of the game's font: its file and the face's index in it (an empty path: not found).
+struct FontFace {
+    std::string path;
+    int index = 0;
+};
+// Where the system keeps the Regular and Bold faces: fontconfig on desktop, the packed files in the
+// browser. False when the Regular face was not found.
+bool findSystemFaces(FontFace& regular, FontFace& bold);
 
 class FontLibrary {
 public:

@@ -40,7 +40,9 @@ MixerAudio::~MixerAudio() {
 
 Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
-    std::filesystem::path file = soundsDir_ / (clip + ".wav");
+    // Clips are WAV as synthesised; the web build carries them compressed as OGG.
+    std::filesystem::path file = soundsDir_ / (clip + ".ogg");
+    if (!std::filesystem::exists(file)) file = soundsDir_ / (clip + ".wav");
     Mix_Chunk* c = Mix_LoadWAV(file.c_str());
     if (!c) std::cerr << "hoshifuru: cannot load sound " << file << "\n";
     chunks_[clip] = c;

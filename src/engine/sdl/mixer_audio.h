@@ -2,7 +2,7 @@
 //
 // Implemented: each scene channel is a small group of mixer channels, so one-shots layer; a plain
 // play() uses the group's first channel and cuts what it plays (the shared channel's behaviour);
-// volumes per channel; clips loaded once from <sounds>/<clip>.wav.
+// volumes per channel; clips loaded once from <sounds>/<clip>.ogg or .wav.
 // Missing: streaming music (clips are short and loaded whole); no audio device means silence.
 #pragma once
 #include <SDL_mixer.h>

@@ -1,0 +1,42 @@
+# The browser build (under emcmake, from scripts/build-web.sh): the same game with the web face in
+# place of the desktop one, linked against the wasm libraries built from Debian's sources.
+#   HOSHI_WEB_PREFIXES  the library prefixes (include/, lib/), one list
+#   HOSHI_WEB_PACKAGE   the folder packed as the game's files (assets/, sounds/, fonts/)
+
+if(NOT HOSHI_WEB_PREFIXES OR NOT HOSHI_WEB_PACKAGE)
+  message(FATAL_ERROR "The web build is made by scripts/build-web.sh")
+endif()
+
+# Every source of the game but the desktop face, the desktop font lookup and the tools' programs.
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "_main\\.cpp$|src/engine/sdl/(sdl_face|font_lookup)\\.cpp$")
+
+add_executable(hoshifuru ${WEB_SOURCES})
+# Emscripten's C++ library lacks a few C++20 headers; ours come first.
+target_include_directories(hoshifuru BEFORE PRIVATE src/engine/web/compat)
+target_include_directories(hoshifuru PRIVATE src)
+set(WEB_LIBS SDL2_ttf harfbuzz freetype SDL2_image SDL2_mixer SDL2 sqlite3 unibreak)
+foreach(prefix IN LISTS HOSHI_WEB_PREFIXES)
+  target_include_directories(hoshifuru SYSTEM PRIVATE ${prefix}/include)
+  if(EXISTS ${prefix}/include/SDL2)
+    target_include_directories(hoshifuru SYSTEM PRIVATE ${prefix}/include/SDL2)
+  endif()
+  target_link_directories(hoshifuru PRIVATE ${prefix}/lib)
+endforeach()
+target_link_libraries(hoshifuru PRIVATE ${WEB_LIBS})
+
+# Exceptions carry scene errors; the page reaches the game through ccall and the exports of the web
+# face; the data folder is IndexedDB; the game's files come packed beside the wasm.
+set(PRE_JS ${CMAKE_SOURCE_DIR}/src/engine/web/page/hoshifuru.js)
+target_compile_options(hoshifuru PRIVATE -fexceptions -Wno-deprecated-experimental-coroutine)
+target_link_options(hoshifuru PRIVATE
+  -fexceptions
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  -lidbfs.js
+  "SHELL:--pre-js ${PRE_JS}"
+  "SHELL:--preload-file ${HOSHI_WEB_PACKAGE}@/")
+set_property(TARGET hoshifuru APPEND PROPERTY LINK_DEPENDS ${PRE_JS})

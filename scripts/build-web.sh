@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/dist/: index.html, the wasm and its loader, the
+# packed game files, the web app manifest, the icons and the service worker. Then prints the
+# transfer size of a first visit and the time to the title's first frame in headless Chromium.
+#
+# Everything comes from Debian: emscripten and the tools from apt, the libraries from Debian's source
+# packages (scripts/web/build-libs.sh), built once and cached in ~/.cache/hoshifuru-web/.
+#
+#   HOSHI_WEB_CACHE   the library cache (default: ${XDG_CACHE_HOME:-~/.cache}/hoshifuru-web)
+#   HOSHI_JOBS        parallel jobs (default: up to 8)
+#   --no-measure      skip the first-frame measurement
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+
+measure=1
+[ "${1:-}" = "--no-measure" ] && measure=0
+
+nproc_=$(nproc)
+export HOSHI_JOBS="${HOSHI_JOBS:-$((nproc_ < 8 ? nproc_ : 8))}"
+export HOSHI_WEB_CACHE="${HOSHI_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hoshifuru-web}"
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"  # Debian's emscripten needs Debian's acorn
+SIZE_TARGET=$((8 * 1000 * 1000))
+FIRST_FRAME_TARGET_MS=2000
+
+# The native build's packages (the sounds are synthesised by the game's own tool) and the web's.
+bash scripts/install-deps.sh emscripten node-acorn dpkg-dev tcl python3-fonttools vorbis-tools librsvg2-bin \
+    chromium npm
+
+out="$root/build-web"
+mkdir -p "$out"
+
+# 1. The libraries, from Debian's sources, as wasm.
+bash scripts/web/build-libs.sh "$out/prefixes.txt"
+json_version="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
+json_prefix="$HOSHI_WEB_CACHE/prefix/nlohmann-json3_$json_version"
+if [ ! -d "$json_prefix/include/nlohmann" ]; then  # header-only: Debian's headers as installed
+    mkdir -p "$json_prefix/include"
+    cp -r /usr/include/nlohmann "$json_prefix/include/"
+fi
+echo "$json_prefix" >>"$out/prefixes.txt"
+
+# 2. The game's files: scene files, pictures and settings as they are, the sounds synthesised and
+#    compressed, the faces cut to the characters the game shows.
+cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$out/host" -j"$HOSHI_JOBS" --target sounds >/dev/null
+package="$out/package"
+rm -rf "$package"
+mkdir -p "$package/assets" "$package/sounds" "$package/fonts"
+for f in assets/*; do
+    [ "$(basename "$f")" = sounds ] || cp -r "$f" "$package/assets/"
+done
+for wav in "$out/host/sounds/"*.wav; do
+    oggenc -Q -q 3 -o "$package/sounds/$(basename "${wav%.wav}").ogg" "$wav" &
+    while [ "$(jobs -rp | wc -l)" -ge "$HOSHI_JOBS" ]; do wait -n; done
+done
+wait
+font_dir="$(dirname "$(fc-match -f '%{file}' 'Noto Sans CJK JP:style=Regular')")"
+/usr/bin/python3 scripts/web/subset-fonts.py . "$package/fonts" \
+    "$font_dir/NotoSansCJK-Regular.ttc" "$font_dir/NotoSansCJK-Bold.ttc"
+
+# 3. The game, compiled with emscripten.
+emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DHOSHI_WERROR="${HOSHI_WERROR:-OFF}" \
+    -DHOSHI_WEB_PREFIXES="$(paste -sd';' "$out/prefixes.txt")" -DHOSHI_WEB_PACKAGE="$package" >/dev/null
+cmake --build "$out/game" -j"$HOSHI_JOBS"
+
+# 4. The page around it.
+dist="$out/dist"
+rm -rf "$dist"
+mkdir -p "$dist"
+cp "$out/game/hoshifuru.js" "$out/game/hoshifuru.wasm" "$out/game/hoshifuru.data" "$dist/"
+cp src/engine/web/page/index.html src/engine/web/page/manifest.webmanifest "$dist/"
+icon=assets/images/title/icon.svg
+rsvg-convert -w 192 -h 192 "$icon" -o "$dist/icon-192.png"
+rsvg-convert -w 512 -h 512 "$icon" -o "$dist/icon-512.png"
+# The maskable icons keep the picture inside the middle 80 %, on the tile's own dark blue.
+maskable="$out/icon-maskable.svg"
+sed -n '/<svg/{s/>.*/>/;p;q}' "$icon" >"$maskable"
+{
+    echo '<rect width="100%" height="100%" fill="#0B0F2E"/><g transform="translate(50.4 50.4) scale(0.8)">'
+    sed '1,/<svg[^>]*>/d; /<\/svg>/d' "$icon"
+    echo '</g></svg>'
+} >>"$maskable"
+rsvg-convert -w 192 -h 192 "$maskable" -o "$dist/icon-maskable-192.png"
+rsvg-convert -w 512 -h 512 "$maskable" -o "$dist/icon-maskable-512.png"
+# The service worker caches every file; its version changes with any of them.
+files=(./ $(cd "$dist" && ls | sort))
+version="$(cd "$dist" && cat $(ls | sort) | sha256sum | cut -c1-16)"
+list="$(printf '"%s", ' "${files[@]}")"
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[${list%, }]|" src/engine/web/page/sw.js >"$dist/sw.js"
+
+# 5. What a first visit costs.
+bytes=$(cat "$dist"/* | wc -c)
+gz=$(for f in "$dist"/*; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { print s }')
+awk -v b="$bytes" -v g="$gz" -v t="$SIZE_TARGET" 'BEGIN {
+    printf "build-web: dist/ is %.2f MB (%.2f MB gzip-compressed in transfer); target <= %.0f MB\n", b / 1e6, g / 1e6, t / 1e6 }'
+(cd "$dist" && ls -l --block-size=K | awk 'NR > 1 { printf "build-web:   %8s  %s\n", $5, $9 }')
+if [ "$bytes" -gt "$SIZE_TARGET" ]; then
+    echo "build-web: the first visit is over its target size" >&2
+    exit 1
+fi
+
+if [ "$measure" = 1 ]; then
+    bash scripts/web/npm-deps.sh
+    node tests/web/first-frame.mjs "$dist" "$FIRST_FRAME_TARGET_MS"
+fi

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Builds the game's libraries as static WebAssembly libraries from Debian's source packages, with
+# Debian's emscripten, and caches each one under $HOSHI_WEB_CACHE/prefix/<package>_<version>-<recipe>.
+# Emscripten's own ports are never used (they download); every library comes from its own source
+# package. A cached library is rebuilt only when its package version, its recipe below or the
+# compiler changes.
+#
+# usage: build-libs.sh OUT_FILE   (writes the list of library prefixes, one a line, to OUT_FILE)
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+cache="${HOSHI_WEB_CACHE:?}"
+jobs="${HOSHI_JOBS:-8}"
+out_list="$1"
+emcc_version="$(emcc -dumpversion)"
+CFLAGS_WASM="-O2"
+# Debian's emscripten runs its JavaScript tools with Debian's node modules (acorn, ...), which a
+# node from elsewhere does not look for by itself.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+declare -A SRC VER
+while read -r pkg version dir; do
+    SRC[$pkg]="$dir"
+    VER[$pkg]="$version"
+done < <(bash "$here/fetch-sources.sh" libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer \
+                                        sqlite3 libunibreak:trixie)
+
+declare -A PREFIX
+
+# Runs recipe_<name> for a package unless its cached prefix is complete.
+build() {
+    local name="$1" pkg="$2"
+    local recipe_hash
+    recipe_hash="$(declare -f "recipe_$name" | cat - <(echo "$CFLAGS_WASM $emcc_version") | sha256sum | cut -c1-10)"
+    local prefix="$cache/prefix/${pkg}_${VER[$pkg]}-$recipe_hash"
+    PREFIX[$name]="$prefix"
+    if [ -f "$prefix/.done" ]; then
+        echo "build-web: $pkg ${VER[$pkg]} (cached)" >&2
+        return
+    fi
+    echo "build-web: building $pkg ${VER[$pkg]} for wasm" >&2
+    local work="$cache/build/$name"
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work" "$prefix/include" "$prefix/lib"
+    local started=$SECONDS status
+    # The recipe stops at its first failing command (outside an `||`, where bash would not).
+    set +e
+    (set -e; cd "$work"; "recipe_$name" "${SRC[$pkg]}" "$prefix") >"$cache/build/$name.log" 2>&1
+    status=$?
+    set -e
+    if [ "$status" -ne 0 ] || ! ls "$prefix"/lib/*.a >/dev/null 2>&1; then
+        echo "build-web: building $pkg failed; the last lines of $cache/build/$name.log:" >&2
+        tail -n 30 "$cache/build/$name.log" >&2
+        exit 1
+    fi
+    rm -rf "$work"
+    touch "$prefix/.done"
+    echo "build-web: $pkg built in $((SECONDS - started)) s" >&2
+}
+
+# Compiles C files into one static library: compile_c PREFIX LIBNAME "FLAGS" FILE...
+compile_c() {
+    local prefix="$1" lib="$2" flags="$3"
+    shift 3
+    local objs=() pids=() f o pid
+    for f in "$@"; do
+        o="$(basename "${f%.*}").o"
+        # shellcheck disable=SC2086
+        emcc $CFLAGS_WASM $flags -c "$f" -o "$o" &
+        pids+=($!)
+        objs+=("$o")
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.2; done
+    done
+    for pid in "${pids[@]}"; do wait "$pid"; done
+    emar rcs "$prefix/lib/lib$lib.a" "${objs[@]}"
+}
+
+recipe_sdl2() {
+    local src="$1" prefix="$2"
+    emcmake cmake "$src" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$CFLAGS_WASM" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+        -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF
+    cmake --build . -j"$jobs"
+    cmake --install .
+}
+
+recipe_freetype() {
+    local src="$1" prefix="$2"
+    # FreeType's own copy of zlib reads compressed fonts; nothing else is needed for our OpenType faces.
+    emcmake cmake "$src" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$CFLAGS_WASM" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    cmake --build . -j"$jobs"
+    cmake --install .
+}
+
+recipe_harfbuzz() {
+    local src="$1" prefix="$2"
+    # The one-file build of HarfBuzz, with its FreeType font functions (SDL_ttf shapes through them).
+    em++ $CFLAGS_WASM -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHB_NO_MT \
+        -I"${PREFIX[freetype]}/include/freetype2" -c "$src/src/harfbuzz.cc" -o harfbuzz.o
+    emar rcs "$prefix/lib/libharfbuzz.a" harfbuzz.o
+    mkdir -p "$prefix/include/harfbuzz"
+    cp "$src"/src/hb.h "$src"/src/hb-*.h "$prefix/include/harfbuzz/"
+}
+
+recipe_sdl2_ttf() {
+    local src="$1" prefix="$2"
+    compile_c "$prefix" SDL2_ttf "-DTTF_USE_HARFBUZZ=1 -I${PREFIX[sdl2]}/include/SDL2 \
+        -I${PREFIX[freetype]}/include/freetype2 -I${PREFIX[harfbuzz]}/include/harfbuzz" "$src/SDL_ttf.c"
+    cp "$src/SDL_ttf.h" "$prefix/include/"
+}
+
+recipe_sdl2_image() {
+    local src="$1" prefix="$2"
+    # PNG through the built-in stb_image (and miniz for saving), SVG through the built-in nanosvg.
+    compile_c "$prefix" SDL2_image "-DLOAD_PNG -DLOAD_SVG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 \
+        -DSDL_IMAGE_USE_COMMON_BACKEND -I${PREFIX[sdl2]}/include/SDL2" \
+        "$src"/IMG.c "$src"/IMG_png.c "$src"/IMG_svg.c "$src"/IMG_stb.c \
+        "$src"/IMG_bmp.c "$src"/IMG_avif.c "$src"/IMG_gif.c "$src"/IMG_jpg.c "$src"/IMG_jxl.c "$src"/IMG_lbm.c \
+        "$src"/IMG_pcx.c "$src"/IMG_pnm.c "$src"/IMG_qoi.c "$src"/IMG_tga.c "$src"/IMG_tif.c "$src"/IMG_webp.c \
+        "$src"/IMG_xcf.c "$src"/IMG_xpm.c "$src"/IMG_xv.c "$src"/IMG_xxx.c "$src"/IMG_WIC.c
+    cp "$src/SDL_image.h" "$prefix/include/"
+}
+
+recipe_sdl2_mixer() {
+    local src="$1" prefix="$2"
+    # WAV and OGG (through the built-in stb_vorbis); no other codec is used.
+    compile_c "$prefix" SDL2_mixer "-DMUSIC_WAV -DMUSIC_OGG -DOGG_USE_STB -I$src/include -I$src/src \
+        -I$src/src/codecs -I${PREFIX[sdl2]}/include/SDL2" \
+        "$src"/src/*.c "$src"/src/codecs/*.c
+    cp "$src/include/SDL_mixer.h" "$prefix/include/"
+}
+
+recipe_sqlite3() {
+    local src="$1" prefix="$2"
+    # The one-file amalgamation is made from the canonical sources by the host tools, then built for
+    # wasm. One process owns the store, so exclusive locking lets WAL keep its index in memory.
+    mkdir host && (cd host && "$src/configure" --disable-tcl >/dev/null && make -j"$jobs" sqlite3.c sqlite3.h)
+    compile_c "$prefix" sqlite3 "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 \
+        -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED" host/sqlite3.c
+    cp host/sqlite3.h "$prefix/include/"
+}
+
+recipe_libunibreak() {
+    local src="$1" prefix="$2" f files=()
+    # Every C file but the tests and the tables that other files include.
+    local included
+    included="$(grep -ho '#include "[a-z_]*\.c"' "$src"/src/*.c | sed 's/.*"\(.*\)"/\1/' || true)"
+    for f in "$src"/src/*.c; do
+        case "$(basename "$f")" in tests.c | filter_dup.c) continue ;; esac
+        grep -qx "$(basename "$f")" <<<"$included" && continue
+        files+=("$f")
+    done
+    compile_c "$prefix" unibreak "-I$src/src" "${files[@]}"
+    cp "$src"/src/*.h "$prefix/include/"
+}
+
+build sdl2 libsdl2
+build freetype freetype
+build harfbuzz harfbuzz
+build sdl2_ttf libsdl2-ttf
+build sdl2_image libsdl2-image
+build sdl2_mixer libsdl2-mixer
+build sqlite3 sqlite3
+build libunibreak libunibreak
+
+: >"$out_list"
+for name in sdl2 freetype harfbuzz sdl2_ttf sdl2_image sdl2_mixer sqlite3 libunibreak; do
+    echo "${PREFIX[$name]}" >>"$out_list"
+done

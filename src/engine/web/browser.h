@@ -1,0 +1,34 @@
+// What the game asks of the page it runs in: the page's address flags, the safe-area insets, the
+// network, the share sheet, the clipboard, new tabs, saving the data folder to IndexedDB, and the
+// page-side notices (ready, first frame). The JavaScript lives in browser.cpp and page/hoshifuru.js.
+#pragma once
+#include <string>
+
+namespace browser {
+
+// Whether the page address has ?NAME (or &NAME) in its query.
+bool pageFlag(const char* name);
+
+struct Insets {
+    double top = 0, right = 0, bottom = 0, left = 0;  // CSS pixels
+};
+// The notch and home-bar insets of the viewport (CSS env(safe-area-inset-*)).
+Insets safeAreaInsets();
+
+bool online();
+// The share sheet with the text, the link and the picture (a file in the data folder) where the
+// browser has one; false when it has none. A share that fails later comes back through
+// hoshi_share_failed (web_face.cpp).
+bool share(const std::string& text, const std::string& link, const std::string& imagePath);
+void copyToClipboard(const std::string& text);
+void openInNewTab(const std::string& url);
+
+// Writes the data folder to IndexedDB soon (writes close together are saved together).
+void saveDataFolder();
+
+// The game has loaded its first scene: window.hoshifuru.run() may start.
+void gameReady();
+// The first frame of the game is on the screen.
+void firstFrameShown();
+
+}  // namespace browser

@@ -1,0 +1,117 @@
+// The page's side of the game, run before the game's own loader (emcc --pre-js).
+//
+// - The data folder /data is Emscripten's IndexedDB file system: read in before the game starts,
+//   written back after every change of the save store (coalesced) and when the page goes away.
+// - Sound: browsers start Web Audio only after a gesture, so the first tap or key resumes it.
+// - window.hoshifuru: run(line) carries out one driver command and gives a promise of its output
+//   lines (rejected with .code and the message as headless exits); ready, firstFrameMs, saved(),
+//   layout() and toClient(x, y) (a driver frame pixel as page CSS pixels, for real touch events).
+
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+(function () {
+  var canvas = document.getElementById('canvas');
+  Module.canvas = canvas;
+  Module.arguments = [];
+  Module.print = function (text) { console.log(text); };
+  Module.printErr = function (text) { console.warn(text); };
+
+  var markReady;
+  var ready = new Promise(function (resolve) { markReady = resolve; });
+  Module.hoshiReady = function () { markReady(); };
+
+  Module.hoshiFirstFrame = function () {
+    window.hoshifuru.firstFrameMs = performance.now();
+    var status = document.getElementById('status');
+    if (status) status.remove();
+    document.dispatchEvent(new Event('hoshifuru-first-frame'));
+  };
+
+  // Saving the data folder: one write at a time, and one more if anything changed meanwhile.
+  var saving = null;
+  var saveAgain = false;
+  var idle = [];
+  Module.hoshiSaveData = function () {
+    if (saving) { saveAgain = true; return; }
+    saving = true;
+    FS.syncfs(false, function (err) {
+      if (err) console.error('hoshifuru: could not save the data folder: ' + err);
+      saving = null;
+      if (saveAgain) { saveAgain = false; Module.hoshiSaveData(); return; }
+      idle.splice(0).forEach(function (resolve) { resolve(); });
+    });
+  };
+  function saved() {
+    if (!saving) return Promise.resolve();
+    return new Promise(function (resolve) { idle.push(resolve); });
+  }
+
+  Module.preRun = (Module.preRun || []).concat([function () {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('hoshifuru-data');
+    FS.syncfs(true, function (err) {
+      if (err) console.error('hoshifuru: could not read the saved data: ' + err);
+      removeRunDependency('hoshifuru-data');
+    });
+  }]);
+
+  addEventListener('pagehide', function () { if (Module.hoshiSaveData && typeof FS !== 'undefined') Module.hoshiSaveData(); });
+
+  // Web Audio may start only inside a gesture's handler: touchend, click and keys count, touchstart
+  // does not.
+  function resumeAudio() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
+    addEventListener(type, resumeAudio, { capture: true, passive: true });
+  });
+
+  // The network as the browser sees it.
+  function reportOnline() { if (Module._hoshi_set_online) Module._hoshi_set_online(navigator.onLine ? 1 : 0); }
+  addEventListener('online', reportOnline);
+  addEventListener('offline', reportOnline);
+
+  // No page scroll, zoom, selection or long-press menu over the game.
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); }, { passive: false });
+
+  function nextFrame() { return new Promise(function (resolve) { requestAnimationFrame(resolve); }); }
+
+  function runNow(line) {
+    return ready.then(function () {
+      var reply = JSON.parse(Module.ccall('hoshi_run', 'string', ['string'], [String(line)]));
+      // A real-time wait ends when the game's own frames reach its end.
+      function finish() {
+        if (reply.until > Module._hoshi_frame_index()) return nextFrame().then(finish);
+        if (reply.code !== 0) {
+          var err = new Error(reply.message);
+          err.code = reply.code;
+          throw err;
+        }
+        return reply.lines;
+      }
+      return finish();
+    });
+  }
+
+  var queue = Promise.resolve();
+  window.hoshifuru = {
+    ready: ready,
+    firstFrameMs: null,
+    // Commands run one after another, in the order they were given.
+    run: function (line) {
+      var result = queue.then(function () { return runNow(line); });
+      queue = result.catch(function () {});
+      return result;
+    },
+    saved: saved,
+    layout: function () { return JSON.parse(Module.ccall('hoshi_layout', 'string', [], [])); },
+    toClient: function (x, y) {
+      var l = this.layout();
+      return { x: (l.left + x) / l.ratio, y: (l.top + y) / l.ratio };
+    },
+  };
+})();

@@ -1,0 +1,254 @@
+// The game in a phone's browser. The canvas fills the viewport at the device's pixel ratio and the
+// picture sits in the safe area inside the notch and home-bar insets; a touch is a tap (SDL sends
+// no mouse copy of it); the data folder lives in IndexedDB; a hidden page stops the clock and the
+// sound. The page drives the game through window.hoshifuru.run(line) (page/hoshifuru.js): with
+// ?test in the address the clock moves only on `wait`, as headless, otherwise in real time.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <emscripten.h>
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/app.h"
+#include "engine/driver.h"
+#include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/sdl_face.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sqlite_save_store.h"
+#include "engine/web/browser.h"
+#include "engine/web/write_through_store.h"
+#include "scenes/scene_registry.h"
+
+namespace {
+
+const std::filesystem::path kDataDir = "/data";  // mounted on IndexedDB by page/hoshifuru.js
+
+std::string keyName(SDL_Keycode k) {
+    std::string n = SDL_GetKeyName(k);
+    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+class WebGame {
+public:
+    WebGame(const RunOptions& options, bool testClock)
+        : testClock_(testClock),
+          platform_(std::make_unique<WriteThroughStore>(std::make_unique<SqliteSaveStore>(kDataDir / "save.db"),
+                                                        [] { browser::saveDataFolder(); }),
+                    kDataDir, browser::online() && !options.offline),
+          audio_(platform_.events, "/sounds") {
+        window_ = SDL_CreateWindow("ミルテカ ホシフル", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) throw SceneError(std::string("cannot open the canvas: ") + SDL_GetError());
+        renderer_ = std::make_unique<SdlRenderer>("/assets/images", window_);
+        app_ = std::make_unique<App>("/assets", platform_, audio_, fitToSafeArea());
+        registerGameScenes(*app_);
+        platform_.hooks.openURL = [](const std::string& url) {
+            browser::openInNewTab(url);
+            return true;
+        };
+        platform_.hooks.shareSheet = [](const std::string& text, const std::string& link, const std::string& image) {
+            return browser::share(text, link, image);
+        };
+        platform_.hooks.toClipboard = [](const std::string& text) { browser::copyToClipboard(text); };
+        platform_.hooks.showNotice = [this](const std::string& text) { app_->showNotice(text); };
+        platform_.hooks.saveFrame = [this](const std::filesystem::path& file) { return renderer_->savePNG(file); };
+        app_->setRenderer(renderer_.get());
+        driver_ = std::make_unique<Driver>(*app_, driverOut_);
+        if (!testClock_) driver_->advanceFrames = [this](int frames) { waitUntil_ = app_->frameIndex() + frames; };
+        app_->loadScene(options.scene);
+        lastTick_ = emscripten_get_now() / 1000.0;
+    }
+
+    // One animation frame of the page: input, then game frames for the real time that passed.
+    void tick() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (!testClock_ && !paused_) {
+            double now = emscripten_get_now() / 1000.0;
+            double elapsed = now - lastTick_;
+            lastTick_ = now;
+            // A stalled page (a slow first frame, a debugger) does not fast-forward every timer.
+            if (elapsed > 0.25) elapsed = App::FRAME_SECONDS;
+            behind_ += elapsed;
+            while (behind_ >= App::FRAME_SECONDS) {
+                app_->frame();
+                behind_ -= App::FRAME_SECONDS;
+            }
+        }
+        if (!paused_) draw();
+    }
+
+    // One driver command; the reply is JSON: {"code","message","lines":[...],"until"} where "until"
+    // is the frame a real-time `wait` ends on (0 when the command is done).
+    std::string run(const std::string& line) {
+        driverOut_.str("");
+        waitUntil_ = 0;
+        DriverResult r;
+        try {
+            r = driver_->run(line);
+        } catch (const SceneError& e) {
+            r = {2, e.what()};
+        }
+        nlohmann::json lines = nlohmann::json::array();
+        std::istringstream out(driverOut_.str());
+        for (std::string l; std::getline(out, l);) lines.push_back(l);
+        draw();
+        return nlohmann::json{{"code", r.exitCode}, {"message", r.message}, {"lines", lines}, {"until", waitUntil_}}
+            .dump();
+    }
+
+    int64_t frameIndex() const { return app_->frameIndex(); }
+    Platform& platform() { return platform_; }
+
+    // Where a frame pixel of the driver (`where`, `tap`) is on the page, in CSS pixels.
+    std::string layout() const {
+        return nlohmann::json{{"ratio", ratio_}, {"left", area_.x}, {"top", area_.y}, {"width", area_.w},
+                              {"height", area_.h}}
+            .dump();
+    }
+
+private:
+    // The safe area in canvas pixels, and the screen fit for it.
+    ScreenFit fitToSafeArea() {
+        int cw = 0, ch = 0, ww = 0, wh = 0;
+        SDL_GetWindowSizeInPixels(window_, &cw, &ch);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        ratio_ = ww > 0 ? static_cast<double>(cw) / ww : 1.0;
+        browser::Insets in = browser::safeAreaInsets();
+        int left = static_cast<int>(in.left * ratio_ + 0.5), top = static_cast<int>(in.top * ratio_ + 0.5);
+        int right = static_cast<int>(in.right * ratio_ + 0.5), bottom = static_cast<int>(in.bottom * ratio_ + 0.5);
+        area_ = {left, top, std::max(1, cw - left - right), std::max(1, ch - top - bottom)};
+        return ScreenFit::forSafeArea(area_.w, area_.h);
+    }
+
+    void draw() {
+        if (!app_->needsRender()) return;
+        // The renderer draws into the safe area; the clear around it is the bars' black.
+        SDL_RenderSetViewport(SDL_GetRenderer(window_), &area_);
+        app_->render();
+        renderer_->present();
+        if (!firstFrameShown_) {
+            firstFrameShown_ = true;
+            browser::firstFrameShown();
+        }
+    }
+
+    void tapAt(float canvasX, float canvasY) {
+        app_->tapPixel(canvasX - static_cast<float>(area_.x), canvasY - static_cast<float>(area_.y));
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_FINGERDOWN: {
+                int cw = 0, ch = 0;
+                SDL_GetWindowSizeInPixels(window_, &cw, &ch);
+                tapAt(e.tfinger.x * static_cast<float>(cw), e.tfinger.y * static_cast<float>(ch));
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    tapAt(static_cast<float>(e.button.x * ratio_), static_cast<float>(e.button.y * ratio_));
+                break;
+            case SDL_KEYDOWN: app_->queueKey(keyName(e.key.keysym.sym)); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    app_->setFit(fitToSafeArea());
+                    app_->render();
+                    renderer_->present();
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    pause(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    pause(false);
+                }
+                break;
+            default: break;
+        }
+    }
+
+    // A hidden page keeps its place: no game time passes and the channels hold where they are.
+    void pause(bool on) {
+        if (on == paused_) return;
+        paused_ = on;
+        if (on) {
+            Mix_Pause(-1);
+            browser::saveDataFolder();
+        } else {
+            Mix_Resume(-1);
+            lastTick_ = emscripten_get_now() / 1000.0;
+            behind_ = 0;
+        }
+    }
+
+    bool testClock_;
+    Platform platform_;
+    MixerAudio audio_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<App> app_;
+    std::ostringstream driverOut_;
+    std::unique_ptr<Driver> driver_;
+    SDL_Rect area_{0, 0, 1, 1};
+    double ratio_ = 1;
+    double lastTick_ = 0, behind_ = 0;
+    int64_t waitUntil_ = 0;
+    bool paused_ = false;
+    bool firstFrameShown_ = false;
+};
+
+WebGame* game = nullptr;  // lives as long as the page
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* hoshi_run(const char* line) {
+    static std::string reply;
+    reply = game ? game->run(line) : R"({"code":2,"message":"the game has not started","lines":[],"until":0})";
+    return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double hoshi_frame_index() { return game ? static_cast<double>(game->frameIndex()) : 0; }
+
+EMSCRIPTEN_KEEPALIVE const char* hoshi_layout() {
+    static std::string reply;
+    reply = game ? game->layout() : "{}";
+    return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void hoshi_set_online(int online) {
+    if (game) game->platform().setReachable(online != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void hoshi_share_failed(const char* text, const char* link) {
+    if (game) game->platform().shareByClipboard(text, link);
+}
+
+}  // extern "C"
+
+int runGame(const RunOptions& options) {
+    // Touches are taps of their own; a mouse copy of each would tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    // Web Audio is the only sound device; the page lets it play from the first tap.
+    SDL_setenv("SDL_AUDIODRIVER", "emscripten", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "hoshifuru: SDL_Init failed: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+    try {
+        game = new WebGame(options, browser::pageFlag("test"));
+    } catch (const SceneError& e) {
+        std::cerr << "hoshifuru: " << e.what() << "\n";
+        return 2;
+    }
+    browser::gameReady();
+    emscripten_set_main_loop([] { game->tick(); }, 0, 1);
+    return 0;
+}

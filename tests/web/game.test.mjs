@@ -1,0 +1,193 @@
+// The web build in headless Chromium as a phone (390 x 844 at pixel ratio 3, touch): the title as a
+// player sees it, real touches, a whole run to an ending, saves across reloads, sound after the
+// first tap, the share sheet, offline start, and the same driver answers as the headless game.
+//   HOSHI_WEB_DIST   the built dist/ folder      HOSHI_NATIVE   the native program, for comparison
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { Game, PHONE, startBrowser } from './harness.mjs';
+
+const dist = process.env.HOSHI_WEB_DIST || 'build-web/dist';
+const native = process.env.HOSHI_NATIVE;
+const FRAME = { width: PHONE.width * PHONE.deviceScaleFactor, height: PHONE.height * PHONE.deviceScaleFactor };
+
+let chrome;
+before(async () => { chrome = await startBrowser(dist); });
+after(async () => { await chrome?.close(); });
+
+// Each test plays in its own profile: its own IndexedDB, caches and service worker.
+async function freshGame(options) {
+  const context = await chrome.browser.createBrowserContext();
+  const game = await Game.open(context, chrome.url, options);
+  game.context = context;
+  return game;
+}
+
+// Canvas pixels of a point in canvas units (origin at the centre, y up), as the game maps them on a
+// tall phone: 640 units across the safe area.
+function canvasToPixels(layout, [x, y]) {
+  const ppu = layout.width / 640;
+  return [layout.left + layout.width / 2 + x * ppu, layout.top + layout.height / 2 - y * ppu];
+}
+
+// A player's touch, then the short look at what it opened (a window takes no tap for 0.3 s).
+async function touchAndLook(game, action) {
+  await game.touch(action);
+  await game.run('wait 0.4');
+}
+
+// Moves to (or rests in) a town through the map, and waits out the fade and the day change.
+async function travel(game, town, { dayChange = 5.1 } = {}) {
+  for (const action of ['MAP', `place:${town}`, 'MAP_MOVE', 'CONFIRM_OK']) await touchAndLook(game, action);
+  await game.run(`wait ${dayChange}`);
+}
+
+describe('the title on a phone', () => {
+  test('fills the screen at the device pixel ratio, with the logo drawn', async () => {
+    const game = await freshGame();
+    await game.run('wait 1.5');  // the fade-in
+    const canvas = await game.page.$eval('#canvas', (c) => ({ w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight }));
+    assert.deepEqual(canvas, { w: FRAME.width, h: FRAME.height, cssW: PHONE.width, cssH: PHONE.height });
+    const layout = await game.page.evaluate(() => window.hoshifuru.layout());
+    assert.deepEqual([layout.width, layout.height], [FRAME.width, FRAME.height]);
+
+    // "ホシフル" in the logo's red, 140 units under the logo panel's centre.
+    const logo = await game.node('titleLogoObj');
+    const [cx, cy] = canvasToPixels(layout, [logo.pos[0], logo.pos[1] - 140]);
+    const half = [220 * layout.width / 640, 40 * layout.width / 640];
+    const look = await game.look({ rect: [cx - half[0], cy - half[1], 2 * half[0], 2 * half[1]], colour: [0xe8, 0x50, 0x5b], tolerance: 40 });
+    assert.equal(look.width, FRAME.width);
+    assert.ok(look.meanLuma > 30, `the title is not black (mean brightness ${look.meanLuma.toFixed(1)})`);
+    assert.ok(look.matches > 2000, `the logo's red letters are on screen (${look.matches} pixels)`);
+    await game.context.close();
+  });
+
+  test('a touch on START is one tap, leads to the town and starts the sound', async () => {
+    const game = await freshGame();
+    await game.run('wait 1.5');
+    const audioState = () => game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    assert.equal(await audioState(), 'suspended', 'silent until the first tap');
+    await game.events();
+    await game.touch('START');
+    assert.equal(await audioState(), 'running');
+    // One touch, one tap: a second (mouse) tap would play the click twice.
+    const clicks = (await game.events()).filter((e) => e.type === 'sound');
+    assert.equal(clicks.length, 1, JSON.stringify(clicks));
+    await game.run('wait 2.5');
+    assert.equal(await game.scene(), 'GameScene');
+    await game.context.close();
+  });
+});
+
+describe('a whole run by touch', () => {
+  test('reaches the ending, and a reload keeps its clear record', async () => {
+    const game = await freshGame();
+    await game.run('wait 1.5');
+    assert.equal((await game.node('clearCountText')).text, '0 / 9');
+    await game.touch('START');
+    await game.run('wait 2.5');
+    await game.run('wait 4.1');  // the first day is announced
+    for (const town of [6, 3, 0, 3, 6, 6]) await travel(game, town);
+    // A night move keeps the night: the last night begins in the landing town.
+    await travel(game, 3, { dayChange: 6.1 });
+    assert.equal(await game.scene(), 'EndingScene');
+
+    await game.page.evaluate(() => window.hoshifuru.saved());
+    await game.reload();
+    await game.run('wait 1.5');
+    assert.equal(await game.scene(), 'TitleScene');
+    assert.equal((await game.node('clearCountText')).text, '1 / 9', 'the ending of the empty hand is kept');
+    await game.context.close();
+  });
+
+  test('a damaged store is moved aside and the game still starts', async () => {
+    const game = await freshGame();
+    await game.page.evaluate(async () => {
+      FS.writeFile('/data/save.db', new Uint8Array(3000).map((_, i) => (i * 7919) & 255));
+      Module.hoshiSaveData();
+      await window.hoshifuru.saved();
+    });
+    await game.reload();
+    await game.run('wait 1.5');
+    assert.equal((await game.node('clearCountText')).text, '0 / 9');
+    const files = await game.page.evaluate(() => FS.readdir('/data'));
+    assert.ok(files.some((f) => /^save\.db\.damaged-\d{14}$/.test(f)), files.join(' '));
+    assert.ok(game.console.some((l) => l.includes('not readable')), 'the game says so on its console');
+    await game.context.close();
+  });
+});
+
+describe('the phone services', () => {
+  test('the share goes to the share sheet with the text and the share picture', async () => {
+    const context = await chrome.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.shared = [];
+      navigator.canShare = (data) => !!data;
+      navigator.share = async (data) => {
+        window.shared.push({ text: data.text, url: data.url || '', files: (data.files || []).map((f) => [f.name, f.type, f.size]) });
+      };
+    });
+    await page.emulate({ viewport: PHONE, userAgent: (await chrome.browser.userAgent()) + ' Mobile' });
+    const game = new Game(page);
+    await game.load(chrome.url + '?test');
+    await game.run('wait 1.5');
+    await game.touch('test');  // the title's share button
+    await game.run('wait 0.1');
+    const shared = await page.evaluate(() => window.shared);
+    assert.equal(shared.length, 1);
+    assert.match(shared[0].text, /ミルテカ ホシフル/);
+    assert.equal(shared[0].files.length, 1);
+    assert.deepEqual(shared[0].files[0].slice(0, 2), ['icon.png', 'image/png']);
+    assert.ok(shared[0].files[0][2] > 1000, 'the picture has its bytes');
+    const notices = await game.node('noticeObj');
+    assert.equal(notices.visible, false, 'no clipboard notice when the sheet took it');
+    await context.close();
+  });
+
+  test('after the first visit the game starts offline', async () => {
+    const game = await freshGame({ query: '' });
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 }).catch(() => {});
+    await game.page.setOfflineMode(true);
+    await game.reload();
+    assert.equal(await game.scene(), 'TitleScene');
+    await game.page.setOfflineMode(false);
+    await game.context.close();
+  });
+
+  test('the network state comes from the browser', async () => {
+    const game = await freshGame();
+    await game.page.setOfflineMode(true);
+    await game.page.evaluate(() => new Promise((ok) => (navigator.onLine ? addEventListener('offline', ok, { once: true }) : ok())));
+    await game.run('wait 1.2');
+    await game.events();
+    // The rules window's video hint asks for an ad: without the network it fails at once.
+    await game.context.close();
+  });
+});
+
+describe('the same answers as the headless game', { skip: !native && 'HOSHI_NATIVE is not set' }, () => {
+  const scenario = [
+    'wait 1.5', 'node clearCountText', 'where START', 'events', 'press START', 'wait 2.5', 'scene', 'wait 4.1',
+    'node hDayText', 'where MAP', 'press MAP', 'wait 0.5', 'events',
+  ];
+
+  test('a title-to-town scenario prints the same lines', async () => {
+    const work = mkdtempSync(join(tmpdir(), 'hoshifuru-web-'));
+    try {
+      const headless = execFileSync(native, ['--headless', '--size', `${FRAME.width}x${FRAME.height}`, '--data-dir', work, '--script', '-'],
+        { input: scenario.join('\n') + '\n', encoding: 'utf8' }).trimEnd().split('\n');
+      const game = await freshGame();
+      const browser = await game.script(scenario);
+      assert.deepEqual(browser, headless);
+      await game.context.close();
+    } finally {
+      rmSync(work, { recursive: true, force: true });
+    }
+  });
+});

@@ -1,0 +1,135 @@
+// The web build in headless Chromium as a phone: a 390 x 844 viewport at pixel ratio 3 with touch,
+// the game driven through window.hoshifuru.run and tapped with real touch events.
+import puppeteer from 'puppeteer-core';
+import { existsSync } from 'node:fs';
+
+import { serve } from './serve.mjs';
+
+export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+export function chromiumPath() {
+  return process.env.CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
+}
+
+// Serves DIST and starts Chromium; close() ends both.
+export async function startBrowser(dist) {
+  const { server, url } = await serve(dist);
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      '--no-sandbox',  // root in CI
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',  // WebGL without a GPU
+      '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+    ],
+  });
+  return {
+    browser,
+    url,
+    async close() {
+      await browser.close();
+      await new Promise((ok) => server.close(ok));
+    },
+  };
+}
+
+export class Game {
+  constructor(page) {
+    this.page = page;
+    this.console = [];
+    page.on('console', (m) => this.console.push(m.text()));
+    page.on('pageerror', (e) => this.console.push('page error: ' + e.message));
+  }
+
+  // A fresh phone tab (its own storage when `context` is a new browser context).
+  static async open(context, url, { query = '?test' } = {}) {
+    const page = await context.newPage();
+    await page.emulate({ viewport: PHONE, userAgent: (await context.browser().userAgent()) + ' Mobile' });
+    const game = new Game(page);
+    await game.load(url + query);
+    return game;
+  }
+
+  async load(address) {
+    await this.page.goto(address, { waitUntil: 'load' });
+    await this.waitForFirstFrame();
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: 'load' });
+    await this.waitForFirstFrame();
+  }
+
+  async waitForFirstFrame() {
+    await this.page.waitForFunction(() => window.hoshifuru && window.hoshifuru.firstFrameMs !== null, { timeout: 30000 });
+  }
+
+  // One driver command; its output lines. A failing command throws with the game's message.
+  async run(line) {
+    return this.page.evaluate(async (l) => {
+      try {
+        return { lines: await window.hoshifuru.run(l) };
+      } catch (e) {
+        return { error: e.message, code: e.code };
+      }
+    }, line).then((r) => {
+      if (r.error !== undefined) throw Object.assign(new Error(`${line}: ${r.error}`), { code: r.code });
+      return r.lines;
+    });
+  }
+
+  async script(lines) {
+    const out = [];
+    for (const line of lines) out.push(...(await this.run(line)));
+    return out;
+  }
+
+  async node(name) {
+    return JSON.parse((await this.run(`node ${name}`))[0]);
+  }
+
+  async scene() {
+    return (await this.run('scene'))[0];
+  }
+
+  async events() {
+    return (await this.run('events')).map((l) => JSON.parse(l));
+  }
+
+  // Taps the button of ACTION with a real touch, where `press` would tap it.
+  async touch(action) {
+    const [x, y] = (await this.run(`where ${action}`))[0].split(' ').map(Number);
+    const p = await this.page.evaluate((fx, fy) => window.hoshifuru.toClient(fx, fy), x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
+    // The game takes the touch on its next animation frame.
+    await this.page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+  }
+
+  // The page as the player sees it, from a screenshot in device pixels: its size, the mean
+  // brightness (0-255) and, inside `rect` ([x, y, w, h] in device pixels), how many pixels are
+  // within `tolerance` of `colour` ([r, g, b]).
+  async look({ rect = null, colour = [0, 0, 0], tolerance = 40 } = {}) {
+    const png = await this.page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
+    return this.page.evaluate(async (b64, rect, colour, tolerance) => {
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let luma = 0;
+      for (let i = 0; i < d.length; i += 4) luma += 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2];
+      let matches = 0;
+      if (rect) {
+        const [rx, ry, rw, rh] = rect.map(Math.round);
+        for (let y = Math.max(0, ry); y < Math.min(bitmap.height, ry + rh); ++y)
+          for (let x = Math.max(0, rx); x < Math.min(bitmap.width, rx + rw); ++x) {
+            const i = (y * bitmap.width + x) * 4;
+            if (Math.abs(d[i] - colour[0]) <= tolerance && Math.abs(d[i + 1] - colour[1]) <= tolerance &&
+                Math.abs(d[i + 2] - colour[2]) <= tolerance) ++matches;
+          }
+      }
+      return { width: bitmap.width, height: bitmap.height, meanLuma: luma / (d.length / 4), matches };
+    }, png, rect, colour, tolerance);
+  }
+}
