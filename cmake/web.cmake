@@ -15,15 +15,20 @@ add_executable(hoshifuru ${WEB_SOURCES})
 # Emscripten's C++ library lacks a few C++20 headers; ours come first.
 target_include_directories(hoshifuru BEFORE PRIVATE src/engine/web/compat)
 target_include_directories(hoshifuru PRIVATE src)
-set(WEB_LIBS SDL2_ttf harfbuzz freetype SDL2_image SDL2_mixer SDL2 sqlite3 unibreak)
+# No threads in this build (no SharedArrayBuffer needed on a plain web host).
+target_compile_definitions(hoshifuru PRIVATE HOSHI_VERSION="${PROJECT_VERSION}" HOSHI_NO_THREADS)
 foreach(prefix IN LISTS HOSHI_WEB_PREFIXES)
   target_include_directories(hoshifuru SYSTEM PRIVATE ${prefix}/include)
   if(EXISTS ${prefix}/include/SDL2)
     target_include_directories(hoshifuru SYSTEM PRIVATE ${prefix}/include/SDL2)
   endif()
-  target_link_directories(hoshifuru PRIVATE ${prefix}/lib)
 endforeach()
-target_link_libraries(hoshifuru PRIVATE ${WEB_LIBS})
+# Archives by their paths: emcc takes some -l names (-lSDL2_mixer) as a request for its own ports.
+foreach(lib SDL2_ttf harfbuzz freetype SDL2_image SDL2_mixer SDL2 sqlite3 unibreak z)
+  find_library(WEB_LIB_${lib} NAMES lib${lib}.a PATHS ${HOSHI_WEB_PREFIXES} PATH_SUFFIXES lib
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  target_link_libraries(hoshifuru PRIVATE ${WEB_LIB_${lib}})
+endforeach()
 
 # Exceptions carry scene errors; the page reaches the game through ccall and the exports of the web
 # face; the data folder is IndexedDB; the game's files come packed beside the wasm.

@@ -24,8 +24,10 @@ SIZE_TARGET=$((8 * 1000 * 1000))
 FIRST_FRAME_TARGET_MS=2000
 
 # The native build's packages (the sounds are synthesised by the game's own tool) and the web's.
-bash scripts/install-deps.sh emscripten node-acorn dpkg-dev tcl python3-fonttools vorbis-tools librsvg2-bin \
-    chromium npm
+# npm comes with Debian's nodejs as its own package, or inside a node installed otherwise.
+web_packages=(emscripten node-acorn dpkg-dev tcl python3-fonttools vorbis-tools librsvg2-bin chromium)
+command -v npm >/dev/null || web_packages+=(npm)
+bash scripts/install-deps.sh "${web_packages[@]}"
 
 out="$root/build-web"
 mkdir -p "$out"
@@ -42,7 +44,7 @@ echo "$json_prefix" >>"$out/prefixes.txt"
 
 # 2. The game's files: scene files, pictures and settings as they are, the sounds synthesised and
 #    compressed, the faces cut to the characters the game shows.
-cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out/host" -j"$HOSHI_JOBS" --target sounds >/dev/null
 package="$out/package"
 rm -rf "$package"

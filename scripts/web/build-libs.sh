@@ -23,7 +23,7 @@ while read -r pkg version dir; do
     SRC[$pkg]="$dir"
     VER[$pkg]="$version"
 done < <(bash "$here/fetch-sources.sh" libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer \
-                                        sqlite3 libunibreak:trixie)
+                                        sqlite3 libunibreak:trixie zlib)
 
 declare -A PREFIX
 
@@ -31,8 +31,10 @@ declare -A PREFIX
 build() {
     local name="$1" pkg="$2"
     local recipe_hash
-    recipe_hash="$(declare -f "recipe_$name" | cat - <(echo "$CFLAGS_WASM $emcc_version") | sha256sum | cut -c1-10)"
-    local prefix="$cache/prefix/${pkg}_${VER[$pkg]}-$recipe_hash"
+    # The recipe, the compiler and the libraries built before it (which it may build against).
+    recipe_hash="$(declare -f "recipe_$name" | cat - <(echo "$CFLAGS_WASM $emcc_version ${PREFIX[*]}") |
+                   sha256sum | cut -c1-10)"
+    local prefix="$cache/prefix/${pkg}_${VER[$pkg]//:/-}-$recipe_hash"  # no epoch colon in paths
     PREFIX[$name]="$prefix"
     if [ -f "$prefix/.done" ]; then
         echo "build-web: $pkg ${VER[$pkg]} (cached)" >&2
@@ -86,10 +88,12 @@ recipe_sdl2() {
 
 recipe_freetype() {
     local src="$1" prefix="$2"
-    # FreeType's own copy of zlib reads compressed fonts; nothing else is needed for our OpenType faces.
+    # With the game's zlib (FreeType's own copy would clash with it); nothing else is needed for our
+    # OpenType faces.
     emcmake cmake "$src" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$CFLAGS_WASM" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON \
+        -DZLIB_INCLUDE_DIR="${PREFIX[zlib]}/include" -DZLIB_LIBRARY="${PREFIX[zlib]}/lib/libz.a" \
+        -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
     cmake --build . -j"$jobs"
     cmake --install .
 }
@@ -156,6 +160,19 @@ recipe_libunibreak() {
     cp "$src"/src/*.h "$prefix/include/"
 }
 
+recipe_zlib() {
+    local src="$1" prefix="$2" f files=()
+    for f in "$src"/*.c; do
+        case "$(basename "$f")" in example.c | minigzip.c) ;; *) files+=("$f") ;; esac
+    done
+    # As zlib's configure does: zconf.h itself says unistd.h is there, so the library and everything
+    # built against it agree on the size of z_off_t.
+    cp "$src/zlib.h" "$prefix/include/"
+    sed 's|^#ifdef HAVE_UNISTD_H .*|#if 1|' "$src/zconf.h" >"$prefix/include/zconf.h"
+    compile_c "$prefix" z "-I$prefix/include -I$src" "${files[@]}"
+}
+
+build zlib zlib
 build sdl2 libsdl2
 build freetype freetype
 build harfbuzz harfbuzz
@@ -166,6 +183,6 @@ build sqlite3 sqlite3
 build libunibreak libunibreak
 
 : >"$out_list"
-for name in sdl2 freetype harfbuzz sdl2_ttf sdl2_image sdl2_mixer sqlite3 libunibreak; do
+for name in zlib sdl2 freetype harfbuzz sdl2_ttf sdl2_image sdl2_mixer sqlite3 libunibreak; do
     echo "${PREFIX[$name]}" >>"$out_list"
 done

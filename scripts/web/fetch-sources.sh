@@ -96,6 +96,10 @@ prepare_lists() {
 fetch_version() {
     local pkg="$1" version="$2" dir="$3"
     local out="$cache/src/${pkg}_${version//:/-}"  # no epoch colon in paths
+    # The archive's refusal is remembered for a day, so each build does not ask again.
+    if [ -f "$out.unavailable" ] && [ -z "$(find "$out.unavailable" -mmin +1440)" ]; then
+        return 1
+    fi
     if [ ! -f "$out/.unpacked" ]; then
         echo "build-web: fetching the source of $pkg $version" >&2
         rm -rf "$out" "$out.tmp"
@@ -112,6 +116,7 @@ fetch_version() {
         else
             rm -rf "$out.tmp"
             echo "build-web: the archive does not serve the source of $pkg $version" >&2
+            touch "$out.unavailable"
             return 1
         fi
         rm -rf "$out.tmp"

@@ -98,12 +98,20 @@ std::string timestamp() {
 
 // Renames only when `to` does not exist yet, atomically, so a copy never replaces another.
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // A file system without RENAME_NOREPLACE: a hard link fails just as atomically on a taken name.
-    if (link(from.c_str(), to.c_str()) != 0) return false;
-    unlink(from.c_str());
-    return true;
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return true;
+    }
+    if (errno != EMLINK && errno != ENOSYS) return false;
+    // Nor hard links (the browser's in-memory files, where this page is the only writer): look first.
+    std::error_code ec;
+    if (std::filesystem::exists(to, ec) || ec) return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 // A path as an SQLite URI (file:...): every byte outside the plain set is percent-encoded.
