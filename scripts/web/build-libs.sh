@@ -162,14 +162,15 @@ recipe_libunibreak() {
 
 recipe_zlib() {
     local src="$1" prefix="$2" f files=()
-    for f in "$src"/*.c; do
-        case "$(basename "$f")" in example.c | minigzip.c) ;; *) files+=("$f") ;; esac
-    done
     # As zlib's configure does: zconf.h itself says unistd.h is there, so the library and everything
     # built against it agree on the size of z_off_t.
-    cp "$src/zlib.h" "$prefix/include/"
-    sed 's|^#ifdef HAVE_UNISTD_H .*|#if 1|' "$src/zconf.h" >"$prefix/include/zconf.h"
-    compile_c "$prefix" z "-I$prefix/include -I$src" "${files[@]}"
+    cp "$src"/*.c "$src"/*.h .
+    sed -i 's|^#ifdef HAVE_UNISTD_H .*|#if 1|' zconf.h
+    for f in *.c; do
+        case "$f" in example.c | minigzip.c) ;; *) files+=("$f") ;; esac
+    done
+    compile_c "$prefix" z "-I." "${files[@]}"
+    cp zlib.h zconf.h "$prefix/include/"
 }
 
 build zlib zlib

@@ -149,24 +149,22 @@ describe('the phone services', () => {
     await context.close();
   });
 
-  test('after the first visit the game starts offline', async () => {
-    const game = await freshGame({ query: '' });
-    await game.page.evaluate(() => navigator.serviceWorker.ready);
-    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 }).catch(() => {});
+  test('after the first visit the game starts offline, and knows it is offline', async () => {
+    const game = await freshGame();
+    await game.run('wait 3');
+    assert.ok((await game.events()).some((e) => e.type === 'ad' && e.event === 'loaded'), 'online: the video loads');
+    await game.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
+    });
     await game.page.setOfflineMode(true);
     await game.reload();
     assert.equal(await game.scene(), 'TitleScene');
+    await game.run('wait 3');
+    const ads = (await game.events()).filter((e) => e.type === 'ad').map((e) => e.event);
+    assert.deepEqual(ads, ['load', 'failed_to_load'], 'offline: the video load fails at once');
     await game.page.setOfflineMode(false);
-    await game.context.close();
-  });
-
-  test('the network state comes from the browser', async () => {
-    const game = await freshGame();
-    await game.page.setOfflineMode(true);
-    await game.page.evaluate(() => new Promise((ok) => (navigator.onLine ? addEventListener('offline', ok, { once: true }) : ok())));
-    await game.run('wait 1.2');
-    await game.events();
-    // The rules window's video hint asks for an ad: without the network it fails at once.
     await game.context.close();
   });
 });

@@ -58,6 +58,8 @@ public:
         platform_.hooks.showNotice = [this](const std::string& text) { app_->showNotice(text); };
         platform_.hooks.saveFrame = [this](const std::filesystem::path& file) { return renderer_->savePNG(file); };
         app_->setRenderer(renderer_.get());
+        // No raster cache on disk: the data folder is IndexedDB, saved whole after each commit.
+        renderer_->setBudgets(CacheBudgets::fromSettings(app_->settings()));
         driver_ = std::make_unique<Driver>(*app_, driverOut_);
         if (!testClock_) driver_->advanceFrames = [this](int frames) { waitUntil_ = app_->frameIndex() + frames; };
         app_->loadScene(options.scene);
