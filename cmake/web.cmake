@@ -33,6 +33,7 @@ endforeach()
 # Exceptions carry scene errors; the page reaches the game through ccall and the exports of the web
 # face; the data folder is IndexedDB; the game's files come packed beside the wasm.
 set(PRE_JS ${CMAKE_SOURCE_DIR}/src/engine/web/page/hoshifuru.js)
+set(WEB_JS_LIBRARY ${CMAKE_SOURCE_DIR}/src/engine/web/page/library.js)
 target_compile_options(hoshifuru PRIVATE -fexceptions -Wno-deprecated-experimental-coroutine)
 target_link_options(hoshifuru PRIVATE
   -fexceptions
@@ -41,7 +42,9 @@ target_link_options(hoshifuru PRIVATE
   -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=ccall
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=hoshi_sdl_runtime
+  "SHELL:--js-library ${WEB_JS_LIBRARY}"
   -lidbfs.js
   "SHELL:--pre-js ${PRE_JS}"
   "SHELL:--preload-file ${HOSHI_WEB_PACKAGE}@/")
-set_property(TARGET hoshifuru APPEND PROPERTY LINK_DEPENDS ${PRE_JS})
+set_property(TARGET hoshifuru APPEND PROPERTY LINK_DEPENDS ${PRE_JS} ${WEB_JS_LIBRARY})

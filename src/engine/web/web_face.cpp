@@ -129,7 +129,8 @@ private:
     }
 
     void draw() {
-        if (!app_->needsRender()) return;
+        if (!redraw_ && !app_->needsRender()) return;
+        redraw_ = false;
         // The renderer draws into the safe area; the clear around it is the bars' black.
         SDL_RenderSetViewport(SDL_GetRenderer(window_), &area_);
         app_->render();
@@ -160,8 +161,7 @@ private:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     app_->setFit(fitToSafeArea());
-                    app_->render();
-                    renderer_->present();
+                    redraw_ = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     pause(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -200,6 +200,7 @@ private:
     int64_t waitUntil_ = 0;
     bool paused_ = false;
     bool firstFrameShown_ = false;
+    bool redraw_ = true;  // a new canvas size needs a picture even when nothing in the game changed
 };
 
 WebGame* game = nullptr;  // lives as long as the page
