@@ -107,7 +107,9 @@ describe('a whole run by touch', () => {
   test('a damaged store is moved aside and the game still starts', async () => {
     const game = await freshGame();
     await game.page.evaluate(async () => {
+      // The file and its journal both gone bad: pages in a journal would still be read.
       FS.writeFile('/data/save.db', new Uint8Array(3000).map((_, i) => (i * 7919) & 255));
+      if (FS.readdir('/data').includes('save.db-wal')) FS.unlink('/data/save.db-wal');
       Module.hoshiSaveData();
       await window.hoshifuru.saved();
     });
@@ -116,25 +118,24 @@ describe('a whole run by touch', () => {
     assert.equal((await game.node('clearCountText')).text, '0 / 9');
     const files = await game.page.evaluate(() => FS.readdir('/data'));
     assert.ok(files.some((f) => /^save\.db\.damaged-\d{14}$/.test(f)), files.join(' '));
-    assert.ok(game.console.some((l) => l.includes('not readable')), 'the game says so on its console');
+    assert.ok(game.console.some((l) => l.includes('was damaged')), 'the game says so on its console');
     await game.context.close();
   });
 });
 
 describe('the phone services', () => {
   test('the share goes to the share sheet with the text and the share picture', async () => {
-    const context = await chrome.browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.evaluateOnNewDocument(() => {
-      window.shared = [];
-      navigator.canShare = (data) => !!data;
-      navigator.share = async (data) => {
-        window.shared.push({ text: data.text, url: data.url || '', files: (data.files || []).map((f) => [f.name, f.type, f.size]) });
-      };
+    // A share sheet that keeps what it was given (headless Chromium has none of its own).
+    const game = await freshGame({
+      setup: () => {
+        window.shared = [];
+        navigator.canShare = (data) => !!data;
+        navigator.share = async (data) => {
+          window.shared.push({ text: data.text, url: data.url || '', files: (data.files || []).map((f) => [f.name, f.type, f.size]) });
+        };
+      },
     });
-    await page.emulate({ viewport: PHONE, userAgent: (await chrome.browser.userAgent()) + ' Mobile' });
-    const game = new Game(page);
-    await game.load(chrome.url + '?test');
+    const page = game.page;
     await game.run('wait 1.5');
     await game.touch('test');  // the title's share button
     await game.run('wait 0.1');
@@ -146,7 +147,7 @@ describe('the phone services', () => {
     assert.ok(shared[0].files[0][2] > 1000, 'the picture has its bytes');
     const notices = await game.node('noticeObj');
     assert.equal(notices.visible, false, 'no clipboard notice when the sheet took it');
-    await context.close();
+    await game.context.close();
   });
 
   test('after the first visit the game starts offline, and knows it is offline', async () => {

@@ -20,6 +20,7 @@ export async function startBrowser(dist) {
     args: [
       '--no-sandbox',  // root in CI
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader',  // WebGL without a GPU
+      '--autoplay-policy=user-gesture-required',  // as on a phone: sound only after a tap
       '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
     ],
   });
@@ -33,6 +34,23 @@ export async function startBrowser(dist) {
   };
 }
 
+// Headless Chromium lets Web Audio play without a gesture; a phone's browser does not. The phone's
+// rule, put in place in the page: a new AudioContext starts suspended, and resume() works only while
+// the page has a user gesture's activation.
+function phoneAudioRule() {
+  const Native = window.AudioContext;
+  window.AudioContext = class extends Native {
+    constructor(...args) {
+      super(...args);
+      super.suspend();
+    }
+    resume() {
+      if (navigator.userActivation && navigator.userActivation.isActive) return super.resume();
+      return Promise.reject(new DOMException('a gesture is needed', 'NotAllowedError'));
+    }
+  };
+}
+
 export class Game {
   constructor(page) {
     this.page = page;
@@ -41,9 +59,12 @@ export class Game {
     page.on('pageerror', (e) => this.console.push('page error: ' + e.message));
   }
 
-  // A fresh phone tab (its own storage when `context` is a new browser context).
-  static async open(context, url, { query = '?test' } = {}) {
+  // A fresh phone tab (its own storage when `context` is a new browser context). `setup` runs in the
+  // page before any of its own scripts, on every load.
+  static async open(context, url, { query = '?test', setup = null } = {}) {
     const page = await context.newPage();
+    await page.evaluateOnNewDocument(phoneAudioRule);
+    if (setup) await page.evaluateOnNewDocument(setup);
     await page.emulate({ viewport: PHONE, userAgent: (await context.browser().userAgent()) + ' Mobile' });
     const game = new Game(page);
     await game.load(url + query);

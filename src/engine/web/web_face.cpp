@@ -15,13 +15,13 @@
 
 #include "engine/app.h"
 #include "engine/driver.h"
+#include "engine/frame_clock.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_face.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sqlite_save_store.h"
 #include "engine/web/browser.h"
 #include "engine/web/write_through_store.h"
-#include "scenes/scene_registry.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ public:
         if (!window_) throw SceneError(std::string("cannot open the canvas: ") + SDL_GetError());
         renderer_ = std::make_unique<SdlRenderer>("/assets/images", window_);
         app_ = std::make_unique<App>("/assets", platform_, audio_, fitToSafeArea());
-        registerGameScenes(*app_);
+        if (options.registerScenes) options.registerScenes(*app_);
         platform_.hooks.openURL = [](const std::string& url) {
             browser::openInNewTab(url);
             return true;
@@ -74,13 +74,9 @@ public:
             double now = emscripten_get_now() / 1000.0;
             double elapsed = now - lastTick_;
             lastTick_ = now;
-            // A stalled page (a slow first frame, a debugger) does not fast-forward every timer.
-            if (elapsed > 0.25) elapsed = App::FRAME_SECONDS;
-            behind_ += elapsed;
-            while (behind_ >= App::FRAME_SECONDS) {
-                app_->frame();
-                behind_ -= App::FRAME_SECONDS;
-            }
+            // The page means to be called once a display frame; more than that is a stall (a slow
+            // first frame, a debugger), which is caught up only so far.
+            for (int n = clock_.step(FrameClock::FRAME_SECONDS, elapsed); n > 0; --n) app_->frame();
         }
         if (!paused_) draw();
     }
@@ -182,7 +178,7 @@ private:
         } else {
             Mix_Resume(-1);
             lastTick_ = emscripten_get_now() / 1000.0;
-            behind_ = 0;
+            clock_.reset();
         }
     }
 
@@ -196,7 +192,8 @@ private:
     std::unique_ptr<Driver> driver_;
     SDL_Rect area_{0, 0, 1, 1};
     double ratio_ = 1;
-    double lastTick_ = 0, behind_ = 0;
+    FrameClock clock_;
+    double lastTick_ = 0;
     int64_t waitUntil_ = 0;
     bool paused_ = false;
     bool firstFrameShown_ = false;

@@ -111,7 +111,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     layout: function () { return JSON.parse(Module.ccall('hoshi_layout', 'string', [], [])); },
     toClient: function (x, y) {
       var l = this.layout();
-      return { x: (l.left + x) / l.ratio, y: (l.top + y) / l.ratio };
+      // The middle of the frame pixel.
+      return { x: (l.left + x + 0.5) / l.ratio, y: (l.top + y + 0.5) / l.ratio };
     },
   };
 })();
