@@ -126,6 +126,7 @@ describe('a whole run by touch', () => {
 describe('the phone services', () => {
   test('the share goes to the share sheet with the text and the share picture', async () => {
     // A share sheet that keeps what it was given (headless Chromium has none of its own).
+    // The share is offered to a player who has reached every ending.
     const game = await freshGame({
       setup: () => {
         window.shared = [];
@@ -136,6 +137,7 @@ describe('the phone services', () => {
       },
     });
     const page = game.page;
+    await game.useStore({ DATA_CLEAR_INFO: '1,1,1,1,1,1,1,1,1' });
     await game.run('wait 1.5');
     await game.touch('test');  // the title's share button
     await game.run('wait 0.1');

@@ -1,7 +1,10 @@
 // The web build in headless Chromium as a phone: a 390 x 844 viewport at pixel ratio 3 with touch,
 // the game driven through window.hoshifuru.run and tapped with real touch events.
 import puppeteer from 'puppeteer-core';
-import { existsSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 import { serve } from './serve.mjs';
 
@@ -79,6 +82,30 @@ export class Game {
   async reload() {
     await this.page.reload({ waitUntil: 'load' });
     await this.waitForFirstFrame();
+  }
+
+  // Starts the page again on a save store holding exactly these keys (SQLite's own file, made by
+  // Debian's python3), as a player who got that far would have it.
+  async useStore(values) {
+    const script = `import sqlite3, sys, json
+db = sqlite3.connect(sys.argv[1])
+db.execute('CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)')
+db.executemany('INSERT INTO prefs VALUES (?, ?)', json.loads(sys.argv[2]).items())
+db.commit()`;
+    const dir = mkdtempSync(join(tmpdir(), 'hoshifuru-store-'));
+    try {
+      execFileSync('/usr/bin/python3', ['-c', script, join(dir, 'save.db'), JSON.stringify(values)]);
+      const bytes = [...readFileSync(join(dir, 'save.db'))];
+      await this.page.evaluate(async (b) => {
+        for (const f of FS.readdir('/data')) if (f.startsWith('save.db')) FS.unlink('/data/' + f);
+        FS.writeFile('/data/save.db', new Uint8Array(b));
+        Module.hoshiSaveData();
+        await window.hoshifuru.saved();
+      }, bytes);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+    await this.reload();
   }
 
   async waitForFirstFrame() {
