@@ -1,0 +1,41 @@
+// libFuzzer: the ending's script pages. The fuzzed text replaces the held item's script ("###"
+// between pages, speaker digits and "$$$", command pages) and is played to its end by tapping NEXT.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "data/records.h"
+#include "data/save_keys.h"
+#include "engine/app.h"
+#include "scenes/ending/ending_mgr.h"
+#include "scenes/scene_registry.h"
+
+namespace {
+
+struct Harness {
+    Platform platform{std::make_unique<MemorySaveStore>(), std::filesystem::temp_directory_path(), true};
+    RecorderAudio audio{platform.events, nullptr};
+    App app{std::filesystem::path(HOSHI_SOURCE_DIR) / "assets", platform, audio, ScreenFit::forSafeArea(720, 1280)};
+    Harness() { registerGameScenes(app); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Harness* h = new Harness();
+    std::string text(reinterpret_cast<const char*>(data), size);
+    h->platform.store().setString(SaveKeys::DATA_HAVING_ITEM, size % 2 ? "ITEM_FISH" : "ITEM_WEAPON");
+    h->app.loadScene("EndingScene");
+    auto& mgr = dynamic_cast<EndingMgr&>(*h->app.controller());
+    mgr.messageArray = Records::split(text, "###");
+    // A hundred seconds of game time at most: enough for a short script, and a bound on each input.
+    for (int i = 0; i < 6000 && h->app.sceneName() == "EndingScene"; ++i) {
+        if (i % 30 == 0) h->app.press("NEXT");
+        h->app.frame();
+        if (h->app.scene()->find("lBtnObj") && h->app.scene()->node("lBtnObj").visible()) break;
+    }
+    h->platform.events.take();
+    return 0;
+}
