@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
+#include <csignal>
 
+#include "data/run_state.h"
 #include "engine/sqlite_save_store.h"
 
 namespace fs = std::filesystem;
@@ -274,4 +277,47 @@ TEST(SaveStoreFaults, AReadOnlyStoreIsReadNeverMoved) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << journal << ": failed checks (bits): " << WEXITSTATUS(status);
         EXPECT_TRUE(bytesOf(file) == before) << journal;
     }
+}
+
+// The ray gun purchase is two item changes in one commit: killed at any moment, the store holds the
+// money or the gun, never the money spent with nothing held.
+TEST(SaveStoreFaults, AKilledPurchaseIsNeverHalfDone) {
+    fs::path dir = freshDir("kill_purchase");
+    fs::path file = dir / "save.db";
+    std::mt19937 rng(5);
+    int torn = 0, bought = 0;
+    for (int k = 0; k < 50; ++k) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SqliteSaveStore store(file);
+            for (;;) {
+                RunState run(store);
+                run.load();
+                SaveBatch purchase(store);
+                if (run.item("ITEM_WEAPON") == RunState::UPDATE_GET) {
+                    store.remove("DATA_ITEM");
+                    store.remove("DATA_HAVING_ITEM");
+                } else {
+                    if (run.havingItemName != "ITEM_MONEY") run.updateValue("ITEM_MONEY", RunState::UPDATE_GET);
+                    run.updateValue("ITEM_MONEY", RunState::UPDATE_USE);
+                    run.updateValue("ITEM_WEAPON", RunState::UPDATE_GET);
+                }
+            }
+        }
+        usleep(2000 + rng() % 20000);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        SqliteSaveStore after(file);
+        ASSERT_EQ(after.fault(), Fault::None);
+        ASSERT_TRUE(after.movedAside().empty());
+        RunState run(after);
+        run.load();
+        bool spent = run.item("ITEM_MONEY") == RunState::UPDATE_USE;
+        bool armed = run.item("ITEM_WEAPON") == RunState::UPDATE_GET && run.havingItemName == "ITEM_WEAPON";
+        torn += spent != armed;
+        bought += armed;
+    }
+    EXPECT_EQ(torn, 0) << "kills that left the purchase half done";
+    EXPECT_GT(bought, 0) << "no kill landed after a purchase";
 }
