@@ -57,7 +57,7 @@ private:
         bool opened = false;
     };
     Face regular_, bold_;
-    static constexpr size_t kGlyphBudget = 8u << 20;
+    static constexpr size_t kGlyphBudget = 2u << 20;
     size_t glyphBytes_ = 0;
     std::map<std::tuple<int, bool, char32_t>, SDL_Surface*> glyphs_;
     std::map<std::tuple<int, bool, char32_t>, float> advances_;

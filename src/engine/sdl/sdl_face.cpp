@@ -212,7 +212,7 @@ int runGame(const RunOptions& options) {
         platform.hooks.showNotice = [&app](const std::string& text) { app.showNotice(text); };
         platform.hooks.saveFrame = [&renderer](const std::filesystem::path& file) { return renderer->savePNG(file); };
         app.setRenderer(renderer.get());
-        CacheBudgets budgets = CacheBudgets::fromSettings(app.settings());
+        CacheBudgets budgets = CacheBudgets::fromSettings(app.settings(), app.fit().widthPx, app.fit().heightPx);
         renderer->setBudgets(budgets);
         renderer->setDataDir(platform.dataDir(), budgets.diskBytes);
         app.loadScene(options.scene);

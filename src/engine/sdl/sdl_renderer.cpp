@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdint>
 #include <iostream>
 #include <vector>
@@ -35,18 +38,30 @@ size_t megabytes(const nlohmann::json& settings, const char* key, size_t fallbac
     return static_cast<size_t>(it->get<double>() * 1024 * 1024);
 }
 
+// Pictures and labels come and go with the caches' budgets. glibc raises its mmap threshold to the
+// size of each large block freed, after which such blocks stay in the heap when freed and the
+// process only grows; a fixed threshold keeps every pixel buffer mapped and returned when freed.
+void keepPixelBuffersMapped() {
+#ifdef __GLIBC__
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    (void)once;
+#endif
+}
+
 }  // namespace
 
-CacheBudgets CacheBudgets::fromSettings(const nlohmann::json& settings) {
+CacheBudgets CacheBudgets::fromSettings(const nlohmann::json& settings, int frameW, int frameH) {
     CacheBudgets b;
-    b.pictureBytes = megabytes(settings, "PICTURE_CACHE_MB", b.pictureBytes);
-    b.textBytes = megabytes(settings, "TEXT_CACHE_MB", b.textBytes);
+    double area = std::max(0.1, static_cast<double>(frameW) * frameH / (1080.0 * 1920.0));
+    b.pictureBytes = static_cast<size_t>(static_cast<double>(megabytes(settings, "PICTURE_CACHE_MB", b.pictureBytes)) * area);
+    b.textBytes = static_cast<size_t>(static_cast<double>(megabytes(settings, "TEXT_CACHE_MB", b.textBytes)) * area);
     b.diskBytes = megabytes(settings, "RASTER_DISK_CACHE_MB", b.diskBytes);
     return b;
 }
 
 SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height)
     : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
+    keepPixelBuffersMapped();
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!renderer_) {
@@ -58,6 +73,7 @@ SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height)
 
 SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, SDL_Window* window)
     : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
+    keepPixelBuffersMapped();
     renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

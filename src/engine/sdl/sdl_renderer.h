@@ -29,11 +29,12 @@
 #include "engine/sdl/texture_cache.h"
 
 struct CacheBudgets {
-    size_t pictureBytes = 32u << 20;
-    size_t textBytes = 16u << 20;
+    size_t pictureBytes = 24u << 20;
+    size_t textBytes = 8u << 20;
     uint64_t diskBytes = 96u << 20;
-    // From the settings' PICTURE_CACHE_MB, TEXT_CACHE_MB and RASTER_DISK_CACHE_MB; defaults otherwise.
-    static CacheBudgets fromSettings(const nlohmann::json& settings);
+    // From the settings' PICTURE_CACHE_MB and TEXT_CACHE_MB, given for a 1080x1920 frame and scaled
+    // to this frame's area (rasters grow with it), and RASTER_DISK_CACHE_MB; defaults otherwise.
+    static CacheBudgets fromSettings(const nlohmann::json& settings, int frameW = 1080, int frameH = 1920);
 };
 
 class SdlRenderer final : public Renderer {
