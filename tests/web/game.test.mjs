@@ -172,6 +172,32 @@ describe('the phone services', () => {
   });
 });
 
+describe('a page out of sight', () => {
+  test('stops the game clock and resumes where it was, without catching up', async () => {
+    const game = await freshGame({ query: '' });  // real time
+    const frame = () => game.page.evaluate(() => Module._hoshi_frame_index());
+    const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+    // The page's own visibility, as the browser reports it when the player switches away.
+    const setHidden = (hidden) => game.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await sleep(300);
+    await setHidden(true);
+    await sleep(200);
+    const hiddenAt = await frame();
+    await sleep(1000);
+    const stillHidden = await frame();
+    assert.ok(stillHidden - hiddenAt <= 1, `no game time while hidden (${stillHidden - hiddenAt} frames)`);
+    await setHidden(false);
+    await sleep(500);
+    const back = (await frame()) - stillHidden;
+    assert.ok(back > 5 && back < 45, `the clock goes on from where it was, in real time (${back} frames in 0.5 s)`);
+    await game.context.close();
+  });
+});
+
 describe('the same answers as the headless game', { skip: !native && 'HOSHI_NATIVE is not set' }, () => {
   const scenario = [
     'wait 1.5', 'node clearCountText', 'where START', 'events', 'press START', 'wait 2.5', 'scene', 'wait 4.1',
