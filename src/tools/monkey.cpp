@@ -53,7 +53,9 @@ public:
         app_.onSceneGone = [this] { checkNothingOutlivesItsScene(); };
         noteScene(app_.sceneName());
         check();  // what an earlier launch left in the store (after a kill, say)
-        for (long long step = 0; step < options_.taps; ++step) {
+        // N taps; a step that finds nothing to tap (a fade) only waits. A game that offers nothing for
+        // three steps in four is stuck, and that ends the run too.
+        for (long long step = 0; taps_ < options_.taps && step < options_.taps * 4; ++step) {
             step_ = step;
             try {
                 tapSomething();
@@ -66,6 +68,7 @@ public:
             check();
         }
         app_.onSceneGone = nullptr;
+        if (taps_ < options_.taps) violation("only " + std::to_string(taps_) + " taps found a button");
         report();
         return violations_ == 0 ? 0 : 1;
     }
