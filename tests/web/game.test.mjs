@@ -152,6 +152,20 @@ describe('the phone services', () => {
     await game.context.close();
   });
 
+  test('Chromium finds the page installable to the home screen', async () => {
+    // The default profile: Chromium never offers installing from an incognito-like one.
+    const game = await Game.open(chrome.browser.defaultBrowserContext(), chrome.url, { query: '' });
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await game.page.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.name, 'ミルテカ ホシフル');
+    assert.deepEqual([data.display, data.orientation], ['standalone', 'portrait']);
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    await game.page.close();
+  });
+
   test('after the first visit the game starts offline, and knows it is offline', async () => {
     const game = await freshGame();
     await game.run('wait 3');
