@@ -23,10 +23,13 @@ for t in "${targets[@]}"; do
     cp -r "fuzz/corpus/$t/." "$work/"
     echo "fuzz_$t: $seconds s"
     # New inputs go to a scratch copy of the corpus; the seeds in the repository stay as they are.
+    set +e
     ASAN_OPTIONS=detect_leaks=0 "build-fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
-        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$t-" "$work" 2>&1 |
-        grep -E "^(#[0-9]+ +DONE|Done|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)" || true
-    status=${PIPESTATUS[0]}
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$t-" "$work" >"$work.log" 2>&1
+    status=$?
+    set -e
+    grep -E "^(Done|stat::number_of_executed_units)|ERROR|SUMMARY|deadly|timeout" "$work.log" || true
+    rm -f "$work.log"
     rm -rf "$work"
     [ "$status" = 0 ] || { echo "fuzz_$t found a fault: build-fuzz/crash-$t-*"; exit 1; }
 done
