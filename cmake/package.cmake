@@ -12,7 +12,7 @@ set(CPACK_PACKAGE_DESCRIPTION "An alien will land in one of nine towns of ミル
 player talks with the townspeople, trades items, opens a locked phone, sets
 a row of mirrors right and finds out who is lying. The item held when the
 alien comes decides which of nine endings plays. The game is in Japanese,
-played with the mouse or the keyboard in a portrait window.")
+played with the mouse in a portrait window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
