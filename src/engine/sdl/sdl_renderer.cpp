@@ -38,13 +38,11 @@ size_t megabytes(const nlohmann::json& settings, const char* key, size_t fallbac
     return static_cast<size_t>(it->get<double>() * 1024 * 1024);
 }
 
-// Pictures and labels come and go with the caches' budgets. glibc raises its mmap threshold to the
-// size of each large block freed, after which such blocks stay in the heap when freed and the
-// process only grows; a fixed threshold keeps every pixel buffer mapped and returned when freed.
-void keepPixelBuffersMapped() {
+// Pictures and labels come and go with the caches' budgets, but the heap keeps what was freed: hand
+// it back to the system once a megabyte has gone, so the process does not only grow.
+void returnFreedMemory() {
 #ifdef __GLIBC__
-    static const bool once = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
-    (void)once;
+    malloc_trim(0);
 #endif
 }
 
@@ -61,7 +59,6 @@ CacheBudgets CacheBudgets::fromSettings(const nlohmann::json& settings, int fram
 
 SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height)
     : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
-    keepPixelBuffersMapped();
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!renderer_) {
@@ -73,7 +70,6 @@ SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height)
 
 SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, SDL_Window* window)
     : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
-    keepPixelBuffersMapped();
     renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -137,6 +133,11 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
         pictures_.releaseOlderScenes(scene_);
         texts_.releaseOlderScenes(scene_);
         releasePending_ = false;
+    }
+    uint64_t freed = pictures_.freedBytes() + texts_.freedBytes();
+    if (freed - freedAtTrim_ > (1u << 20)) {
+        returnFreedMemory();
+        freedAtTrim_ = freed;
     }
 }
 

@@ -83,6 +83,7 @@ private:
     uint64_t frameCount_ = 0;
     uint64_t scene_ = 0;
     bool releasePending_ = false;
+    uint64_t freedAtTrim_ = 0;
     // The first pass of a frame only gathers the pictures it lacks, to make them all at once.
     bool gathering_ = false;
     std::vector<PictureStore::Request> wanted_;

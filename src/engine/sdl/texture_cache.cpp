@@ -31,6 +31,7 @@ void TextureCache::trim(uint64_t frame) {
 
 void TextureCache::erase(List::iterator it) {
     bytes_ -= cost(it->second);
+    freedBytes_ += cost(it->second);
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     index_.erase(it->first);
     order_.erase(it);
