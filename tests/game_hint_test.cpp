@@ -156,7 +156,14 @@ TEST_F(HintUnlock, WatchingToTheEndUnlocksExactlyTheChosenHint) {
         << "the video starts without a click";
     EXPECT_FALSE(h.node("winConfirmObj").shown);
 
-    h.wait(4.9);
+    h.wait(2.5);
+    const Node* progress = nullptr;
+    forEachNode(static_cast<const Node&>(h.app.overlay()), [&](const Node& n) {
+        if (n.name == "adVideoProgressImg") progress = &n;
+    });
+    ASSERT_NE(progress, nullptr);
+    EXPECT_NEAR(progress->size.x / AdService::VIDEO_BAR_WIDTH, 0.5f, 0.02f) << "half played, half the bar";
+    h.wait(2.4);
     EXPECT_FALSE(dynamic_cast<MemorySaveStore&>(h.store()).has("DATA_HINT_1"));
     EXPECT_TRUE(h.node(slot("hintLockBtns", 2)).shown);
 
@@ -178,8 +185,9 @@ TEST_F(HintUnlock, WatchingToTheEndUnlocksExactlyTheChosenHint) {
     h.wait(1.6);
     EXPECT_EQ(h.node(slot("hintHintTexts", 2)).color, (Color{1, 1, 1, 1}));
 
-    // Closing the finished video brings a new one, and nothing more is unlocked.
-    h.press("AD_CLOSE");
+    // The finished video closed itself at its reward, so the unlock was seen; a new one loads and
+    // nothing more is unlocked.
+    EXPECT_FALSE(h.canPress("AD_CLOSE"));
     h.wait(1.1);
     EXPECT_TRUE(g->hintWin.rewardedAd->isLoaded());
     EXPECT_EQ(h.store().getString("DATA_HINT_1", ""), "0,0,1");

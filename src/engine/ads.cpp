@@ -1,5 +1,6 @@
 #include "engine/ads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -34,11 +35,24 @@ void AdService::buildOverlay() {
     screen->fill = true;
     screen->color = {0.16f, 0.18f, 0.26f, 1};
     auto play = std::make_unique<Node>(NodeKind::Image, "adVideoPlayImg");
-    play->size = {110, 110};
-    play->radius = 55;
-    play->fill = true;
-    play->color = {1, 1, 1, 0.18f};
+    play->size = {120, 120};
+    play->picture = "ui/video_play.svg";
     screen->addChild(std::move(play));
+    // How far the video has played: a track along the screen's lower edge and its growing fill.
+    auto track = std::make_unique<Node>(NodeKind::Image, "adVideoTrackImg");
+    track->size = {VIDEO_BAR_WIDTH, 8};
+    track->pos = {0, -130};
+    track->radius = 4;
+    track->fill = true;
+    track->color = {1, 1, 1, 0.25f};
+    screen->addChild(std::move(track));
+    auto progress = std::make_unique<Node>(NodeKind::Image, "adVideoProgressImg");
+    progress->size = {0, 8};
+    progress->pos = {-VIDEO_BAR_WIDTH * 0.5f, -130};
+    progress->radius = 4;
+    progress->fill = true;
+    progress->color = *parseColor("#ffb347");
+    videoProgressImg_ = screen->addChild(std::move(progress));
     video->addChild(std::move(screen));
     auto title = std::make_unique<Node>(NodeKind::Text, "adVideoTitleText");
     title->size = {560, 120};
@@ -106,7 +120,15 @@ void AdService::show(const std::shared_ptr<RewardedAd>& ad) {
     videoStart_ = now_;
     rewarded_ = false;
     videoObj_->shown = true;
-    videoCountText_->text = "あと" + std::to_string(static_cast<int>(VIDEO_SECONDS)) + "秒";
+    showProgress(0);
+}
+
+void AdService::showProgress(double played) {
+    const double left = VIDEO_SECONDS - played;
+    videoCountText_->text = "あと" + std::to_string(static_cast<int>(std::ceil(left - 1e-6))) + "秒";
+    const float w = VIDEO_BAR_WIDTH * static_cast<float>(std::clamp(played / VIDEO_SECONDS, 0.0, 1.0));
+    videoProgressImg_->size.x = w;
+    videoProgressImg_->pos.x = (w - VIDEO_BAR_WIDTH) * 0.5f;
 }
 
 void AdService::closeVideo() {
@@ -136,11 +158,12 @@ void AdService::update(double now) {
         double left = VIDEO_SECONDS - (now - videoStart_);
         if (left <= 1e-6) {
             rewarded_ = true;
-            videoCountText_->text = "報酬を獲得しました";
             event("reward");
             if (video_->onUserEarnedReward) video_->onUserEarnedReward();
+            // Watched to the end: the video ends itself, so what the reward unlocks is seen.
+            closeVideo();
         } else {
-            videoCountText_->text = "あと" + std::to_string(static_cast<int>(std::ceil(left - 1e-6))) + "秒";
+            showProgress(now - videoStart_);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The advertising service. No ad network exists on desktop, so it is simulated: a rewarded video loads
 // 1.0 s after it is asked while the network is reachable and fails at once while it is not; showing one
-// covers the screen with a video panel and a 5 s countdown, after which the reward is earned; its close
+// covers the screen with a video panel, a 5 s countdown and a progress bar; at the end the reward is
+// earned and the video closes itself, so that what it unlocks is seen; its close
 // button (action AD_CLOSE) is there from the start, and closing early earns nothing. The banner is a
 // strip at the bottom edge. Notifications run on the frame loop, in update().
 #pragma once
@@ -30,6 +31,7 @@ class AdService {
 public:
     static constexpr double LOAD_SECONDS = 1.0;
     static constexpr double VIDEO_SECONDS = 5.0;
+    static constexpr float VIDEO_BAR_WIDTH = 500;
 
     AdService(Platform& platform, Node& overlay);
 
@@ -43,6 +45,7 @@ public:
     void load(const std::shared_ptr<RewardedAd>& ad, const AdRequest& request);
     void show(const std::shared_ptr<RewardedAd>& ad);
     // The video panel's close button.
+    // Closed by its button (earning nothing before the end), or by itself once watched to the end.
     void closeVideo();
     bool videoShowing() const { return static_cast<bool>(video_); }
 
@@ -64,6 +67,8 @@ private:
     Node& overlay_;
     Node* videoObj_ = nullptr;
     Node* videoCountText_ = nullptr;
+    Node* videoProgressImg_ = nullptr;
+    void showProgress(double played);  // the countdown and the progress bar
     Node* bannerObj_ = nullptr;
     bool muted_ = false;
     std::vector<PendingLoad> pending_;
