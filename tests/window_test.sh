@@ -91,6 +91,26 @@ say "wait 0.5"
 ask "node winMapObj"
 case "$reply" in *'"visible":true'*) ok ;; *) bad "a click at where MAP ($mx $my) did not open the map: $reply" ;; esac
 
+# Desktop keys through X: Escape closes the map, opens the menu in the bare town and closes it again.
+xdotool windowfocus --sync "$win" 2>/dev/null
+visible() { ask "node $1"; case "$reply" in *'"visible":true'*) return 0 ;; *) return 1 ;; esac; }
+key_then() {  # key_then KEY NODE yes|no
+    xdotool key "$1"
+    say "wait 0.5"
+    if visible "$2"; then [ "$3" = yes ] && ok || bad "after $1, $2 is still open"
+    else [ "$3" = no ] && ok || bad "after $1, $2 did not open"; fi
+}
+key_then Escape winMapObj no
+key_then Escape winMenuObj yes
+key_then Escape winMenuObj no
+
+# The window fits the 1920x1080 screen, portrait 9:16.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1920 ] && [ $((Y + HEIGHT)) -le 1080 ] && ok ||
+    bad "the window ${WIDTH}x${HEIGHT} at $X,$Y is not inside the 1920x1080 screen"
+[ $((WIDTH * 16 / 9)) -ge $((HEIGHT - 2)) ] && [ $((WIDTH * 16 / 9)) -le $((HEIGHT + 2)) ] && ok ||
+    bad "the window ${WIDTH}x${HEIGHT} is not 9:16"
+
 say "wait 0"
 eval "exec ${GAME[1]}>&-"
 wait "$game"

@@ -51,6 +51,7 @@ App::App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, S
     text->fontSize = 24;
     notice->addChild(std::move(text));
     notice_ = overlay_->addChild(std::move(notice));
+    buildFocusRing();
     setFit(fit);
 }
 
@@ -114,6 +115,8 @@ void App::loadScene(const std::string& name) {
     controller_->start();
     tapGuard_.setSeconds(scene_->numberOr("tapGuardSeconds", 0.0));
     tapGuard_.reset(tapRoots());
+    input_.held = nullptr;
+    input_.focused.clear();
 }
 
 
@@ -136,6 +139,7 @@ void App::frame() {
     }
     applyPendingLoad();
     tapGuard_.track(tapRoots(), now());
+    updateFocus();
 }
 
 void App::applyPendingLoad() {
@@ -193,7 +197,7 @@ bool App::press(const std::string& action) {
 }
 
 void App::key(const std::string& name) {
-    keysDown_[name] = 1;
+    keyPress(name);
     frame();
 }
 
@@ -218,7 +222,9 @@ void App::takeDeveloperScreenshot() {
 
 void App::render() {
     if (!renderer_) return;
+    std::vector<std::pair<Node*, Color>> restore = applyButtonLooks();
     renderer_->render(scene_ ? scene_->root.get() : nullptr, overlay_.get(), fit_);
+    for (auto& [node, color] : restore) node->color = color;
     lastRenderHash_ = visualHash();
     renderedOnce_ = true;
 }
@@ -262,6 +268,7 @@ uint64_t App::visualHash() const {
     uint64_t h = 1469598103934665603ULL;
     if (scene_) hashTree(*scene_->root, h);
     hashTree(*overlay_, h);
+    mix(h, looksKey());
     return h;
 }
 

@@ -57,11 +57,24 @@ public:
     bool tapsGuarded() const { return tapGuard_.guarded(now()); }
     // Where press() would tap (canvas units), if anywhere.
     std::optional<Vec2> pressPoint(const std::string& action) const;
-    // A key pressed for one frame (SDL key names, lower case).
+    // A key pressed for one frame (SDL key names, lower case): keyPress, then the frame.
     void key(const std::string& name);
-    // The window face: the key counts as down during the next frame.
-    void queueKey(const std::string& name) { keysDown_[name] = 1; }
     bool keyDown(const std::string& name) const { return keysDown_.count(name) != 0; }
+
+    // --- Desktop input (app_input.cpp) ---
+    // A key went down: it counts as down during the next frame (the developer keys), and Space,
+    // Enter, Escape and the arrows press buttons through the scene's key map (engine/key_map.h).
+    void keyPress(const std::string& name);
+    // The mouse, in canvas units: a button acts on release inside the button it went down on; while
+    // held it looks pressed, leaving it cancels; the button under the pointer looks hovered.
+    void pointerDown(Vec2 p);
+    void pointerMove(Vec2 p);
+    void pointerUp(Vec2 p);
+    void pointerLeave();
+    // Whether a click here would reach a button (the window shows the hand cursor).
+    bool pointerOverButton() const;
+    // The action of the yes/no button picked with the arrows, or empty.
+    const std::string& focusedAction() const { return input_.focused; }
 
     Scene* scene() { return scene_.get(); }
     SceneController* controller() { return controller_.get(); }
@@ -97,6 +110,20 @@ private:
     const Node* reachableButton(const std::string& action) const;
     void applyPendingLoad();
     uint64_t visualHash() const;
+    // app_input.cpp
+    struct ActiveChoice {
+        const KeyChoice* choice = nullptr;
+        std::vector<const Node*> buttons;  // the reachable ones, left to right, then top to bottom
+    };
+    std::optional<ActiveChoice> activeChoice() const;
+    void choiceKey(const ActiveChoice& choice, KeyRole role);
+    const Node* hoveredButton() const;
+    void buildFocusRing();
+    void updateFocus();
+    // Darkens the hovered or held button for one render; returns what to restore.
+    std::vector<std::pair<Node*, Color>> applyButtonLooks();
+    uint64_t looksKey() const;
+
     void takeDeveloperScreenshot();
     // Retries the save store's unsaved values and shows its notice for the player.
     void tendStore();
@@ -121,6 +148,12 @@ private:
     int64_t frame_ = 0;
     Renderer* renderer_ = nullptr;
     TapGuard tapGuard_;
+    struct InputState {
+        std::optional<Vec2> pointer;    // the mouse, while over the window
+        const Node* held = nullptr;     // the button the mouse went down on (compared, never read)
+        std::string focused;            // the picked button of a yes/no dialog
+        Node* focusRing = nullptr;      // drawn around it, in the overlay
+    } input_;
     uint64_t lastRenderHash_ = 0;
     bool renderedOnce_ = false;
 };

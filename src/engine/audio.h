@@ -35,6 +35,8 @@ public:
     virtual bool isPlaying(size_t ch) const = 0;
     // Called every frame with the frame time.
     virtual void update(double /*now*/) {}
+    // The window is minimised or in the background: what plays holds, and carries on where it was.
+    virtual void setPaused(bool /*paused*/) {}
 
 protected:
     virtual void doConfigure(const AudioConfig& config) = 0;

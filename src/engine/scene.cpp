@@ -268,6 +268,13 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
             throw SceneError(file.string() + ": \"audio\" is malformed (" + e.what() + ")");
         }
     }
+    if (j.contains("keys")) {
+        try {
+            scene->keys = KeyMap::fromJson(j["keys"], options.acceptsAction);
+        } catch (const std::invalid_argument& e) {
+            throw SceneError(file.string() + ": " + e.what());
+        }
+    }
     Loader loader{file, options, {}};
     scene->root = loader.build(j["root"], "", "");
     scene->index();

@@ -5,6 +5,7 @@
 //   { "settings": { "CL_BLACK_A": "#00000080", "bgHiruSps": ["towns/town0_day.svg", ...], ... },
 //     "audio": { "channels": [ {"clip": "game_click", "volume": 1.0}, ... ],  // the shared one last
 //                "clips": ["game_phone_input", ...] },
+//     "keys": { "next": ["MESS_NEXT", ...], "back": [...], "choices": [["CONFIRM_OK", "CONFIRM_CANCEL"]] },
 //     "root": { "type": "panel", "name": "root", "children": [ ... ] } }
 // Node keys: type (panel|image|text|button), name, alias (a second name), pos [x,y], size [w,h], scale (n or [x,y]),
 // rotation, shown, color ("#rrggbb[aa]", a name, or [r,g,b,a]), picture, fill, radius, blocker,
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/key_map.h"
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/tween.h"
@@ -46,6 +48,7 @@ public:
     const nlohmann::json& settings() const { return *settings_; }
     void setSettings(const nlohmann::json& settings);
     AudioConfig audio;
+    KeyMap keys;  // which buttons the desktop keys press
     RoutineScheduler routines;
     TweenManager tweens;
 

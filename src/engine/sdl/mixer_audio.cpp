@@ -95,3 +95,9 @@ void MixerAudio::doStop(size_t ch) {
     if (!open_ || ch >= channels_) return;
     for (int k = 0; k < MixerAudio::GROUP; ++k) Mix_HaltChannel(static_cast<int>(ch) * GROUP + k);
 }
+
+void MixerAudio::setPaused(bool paused) {
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}

@@ -21,6 +21,7 @@ public:
     ~MixerAudio() override;
     bool ok() const { return open_; }
     bool isPlaying(size_t ch) const override;
+    void setPaused(bool paused) override;
 
 protected:
     void doConfigure(const AudioConfig& config) override;

@@ -4,18 +4,15 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <fstream>
 #include <iostream>
 
 #include "engine/app.h"
 #include "engine/driver.h"
-#include "engine/frame_clock.h"
 #include "engine/game_data.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sdl_window.h"
 #include "engine/sqlite_save_store.h"
 
 std::filesystem::path programDir() {
@@ -50,12 +47,6 @@ struct SdlLibs {
     bool ok;
 };
 
-std::string keyName(SDL_Keycode k) {
-    std::string n = SDL_GetKeyName(k);
-    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return n;
-}
-
 int runScript(Driver& driver, const std::string& script) {
     if (script == "-") return driver.runAll(std::cin, std::cerr);
     std::error_code ec;
@@ -70,83 +61,6 @@ int runScript(Driver& driver, const std::string& script) {
     }
     return driver.runAll(in, std::cerr);
 }
-
-class Window {
-public:
-    Window(App& app, SDL_Window* w, SdlRenderer& r) : app_(app), window_(w), renderer_(r) {}
-
-    // Runs frames in real time: `frames` of them, or until the window closes (-1).
-    bool run(int64_t frames) {
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();  // time spent outside (reading a script line) is not game time
-        double planned = 0;
-        int64_t done = 0;
-        while (frames < 0 || done < frames) {
-            // Sleep in the event queue until the next frame is due, or longer while nothing is
-            // scheduled at all: an idle screen costs next to nothing. A script's wait ends on time.
-            double idle = app_.idleSeconds();
-            double untilFrame = clock_.untilNextFrame();
-            planned = idle > 0 ? std::max(idle - clock_.owed(), untilFrame) : untilFrame;
-            if (frames >= 0) planned = std::min(planned, (frames - done) * App::FRAME_SECONDS - clock_.owed());
-            SDL_Event e;
-            bool got = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(planned * 1000))));
-            while (got) {
-                if (!handle(e)) return false;
-                got = SDL_PollEvent(&e);
-            }
-            auto now = clock::now();
-            int due = clock_.step(planned, std::chrono::duration<double>(now - last).count());
-            last = now;
-            for (; due > 0 && (frames < 0 || done < frames); --due, ++done) app_.frame();
-            // Only a changed picture is drawn again (tweens of hidden windows change nothing seen).
-            if (app_.needsRender()) {
-                app_.render();
-                renderer_.present();
-            }
-        }
-        return true;
-    }
-
-private:
-    bool handle(const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_QUIT: return false;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    int ww, wh, ow, oh;
-                    SDL_GetWindowSize(window_, &ww, &wh);
-                    SDL_GetWindowSizeInPixels(window_, &ow, &oh);
-                    app_.tapPixel(static_cast<float>(e.button.x) * static_cast<float>(ow) / static_cast<float>(ww),
-                                  static_cast<float>(e.button.y) * static_cast<float>(oh) / static_cast<float>(wh));
-                }
-                break;
-            case SDL_KEYDOWN: {
-                std::string k = keyName(e.key.keysym.sym);
-                if (k == "f11") {
-                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                }
-                app_.queueKey(k);
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int ow, oh;
-                    SDL_GetWindowSizeInPixels(window_, &ow, &oh);
-                    app_.setFit(ScreenFit::forSafeArea(ow, oh));
-                }
-                app_.render();
-                renderer_.present();
-                break;
-            default: break;
-        }
-        return true;
-    }
-    App& app_;
-    FrameClock clock_;
-    SDL_Window* window_;
-    SdlRenderer& renderer_;
-};
 
 }  // namespace
 
@@ -181,25 +95,28 @@ int runGame(const RunOptions& options) {
         audio = std::make_unique<MixerAudio>(platform.events, sounds);
     }
 
-    ScreenFit fit = ScreenFit::forSafeArea(options.width, options.height);
-    SDL_Window* window = nullptr;
+    // Headless frames default to a phone's 9:16; a window fits the screen unless a size is asked.
+    const int frameW = options.width > 0 ? options.width : 720, frameH = options.height > 0 ? options.height : 1280;
+    ScreenFit fit = ScreenFit::forSafeArea(frameW, frameH);
+    std::unique_ptr<GameWindow> window;
     std::unique_ptr<SdlRenderer> renderer;
     try {
         App app(assets, platform, *audio, fit);
         if (options.registerScenes) options.registerScenes(app);
         app.setDesktopPlayers(HOSHI_DESKTOP_PLAYERS && !options.headless);
         if (options.headless) {
-            renderer = std::make_unique<SdlRenderer>(assets / "images", options.width, options.height);
+            renderer = std::make_unique<SdlRenderer>(assets / "images", frameW, frameH);
         } else {
-            window = SDL_CreateWindow("ミルテカ ホシフル", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                      options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (!window) {
-                std::cerr << "hoshifuru: cannot open a window: " << SDL_GetError() << "\n";
+            window = std::make_unique<GameWindow>(
+                app, *audio, GameWindow::Options{options.width, options.height, dataDir / "window.txt", assets / "icon.png"});
+            if (!window->window()) {
+                std::cerr << "hoshifuru: cannot open a window: " << window->error() << "\n";
                 return 1;
             }
-            renderer = std::make_unique<SdlRenderer>(assets / "images", window);
+            renderer = std::make_unique<SdlRenderer>(assets / "images", window->window());
+            window->setRenderer(renderer.get());
             int ow, oh;
-            SDL_GetWindowSizeInPixels(window, &ow, &oh);
+            window->pixelSize(ow, oh);
             app.setFit(ScreenFit::forSafeArea(ow, oh));
             platform.hooks.openURL = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
             platform.hooks.toClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
@@ -223,29 +140,26 @@ int runGame(const RunOptions& options) {
         } else if (options.headless) {
             Driver driver(app, std::cout);
             if (!options.script.empty()) rc = runScript(driver, options.script);
+        } else if (!options.script.empty()) {
+            Driver driver(app, std::cout);
+            driver.advanceFrames = [&window](int64_t frames) { window->run(frames); };
+            rc = runScript(driver, options.script);
         } else {
-            Window win(app, window, *renderer);
-            if (!options.script.empty()) {
-                Driver driver(app, std::cout);
-                driver.advanceFrames = [&win](int64_t frames) { win.run(frames); };
-                rc = runScript(driver, options.script);
-            } else {
-                win.run(-1);
-            }
+            window->run(-1);
         }
         renderer.reset();
-        if (window) SDL_DestroyWindow(window);
+        window.reset();
         return rc;
     } catch (const SceneError& e) {
         std::cerr << "hoshifuru: " << e.what() << "\n";
         renderer.reset();
-        if (window) SDL_DestroyWindow(window);
+        window.reset();
         return 2;
     } catch (const std::filesystem::filesystem_error& e) {
         // A name the system refuses (too long, a folder where a file belongs).
         std::cerr << "hoshifuru: " << e.what() << "\n";
         renderer.reset();
-        if (window) SDL_DestroyWindow(window);
+        window.reset();
         return 2;
     }
 }

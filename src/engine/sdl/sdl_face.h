@@ -9,7 +9,7 @@ class App;
 
 struct RunOptions {
     std::filesystem::path dataDir;
-    int width = 720, height = 1280;
+    int width = 0, height = 0;  // --size; 0: headless 720x1280, a window fits the screen
     std::string scene = "TitleScene";
     bool headless = false;
     std::string script;  // empty: none; "-": standard input

@@ -1,0 +1,178 @@
+// Desktop input: keys through the scene's key map, the mouse acting on release, and the looks that go
+// with them (hovered and held buttons, the focus ring of a yes/no dialog).
+//
+//   keys          keyPress, the yes/no choice and its focus
+//   mouse         pointerDown / Move / Up / Leave, the hovered button
+//   looks         the focus ring, darkened buttons for one render, what the idle check hashes
+#include <algorithm>
+
+#include "engine/app.h"
+#include "engine/hit_test.h"
+
+namespace {
+
+const Color kFocusColor{1.0f, 0.70f, 0.0f, 1.0f};
+constexpr float kRingWidth = 3;  // canvas units
+constexpr float kRingGap = 5;    // between the button's edge and the ring
+constexpr float kHoverShade = 0.9f;
+constexpr float kHeldShade = 0.75f;
+
+}  // namespace
+
+// --- Keys ---------------------------------------------------------------------------------------
+
+void App::keyPress(const std::string& name) {
+    keysDown_[name] = 1;
+    KeyRole role = keyRole(name);
+    if (role == KeyRole::None || !scene_) return;
+    if (std::optional<ActiveChoice> choice = activeChoice()) {
+        choiceKey(*choice, role);
+        return;
+    }
+    for (const std::string& action : scene_->keys.actionsFor(role))
+        if (press(action)) return;
+}
+
+std::optional<App::ActiveChoice> App::activeChoice() const {
+    if (!scene_) return std::nullopt;
+    for (const KeyChoice& c : scene_->keys.choices) {
+        ActiveChoice active{&c, {}};
+        for (const std::string* a : {&c.yes, &c.no})
+            if (const Node* b = reachableButton(*a)) active.buttons.push_back(b);
+        if (active.buttons.empty()) continue;
+        std::stable_sort(active.buttons.begin(), active.buttons.end(), [](const Node* a, const Node* b) {
+            Vec2 pa = worldXform(*a).centre, pb = worldXform(*b).centre;
+            if (pa.x != pb.x) return pa.x < pb.x;
+            return pa.y > pb.y;
+        });
+        return active;
+    }
+    return std::nullopt;
+}
+
+void App::choiceKey(const ActiveChoice& choice, KeyRole role) {
+    const auto& buttons = choice.buttons;
+    auto at = std::find_if(buttons.begin(), buttons.end(), [&](const Node* b) { return b->action == input_.focused; });
+    const bool picked = at != buttons.end();
+    switch (role) {
+        case KeyRole::Next:
+            // Nothing is pressed until the player has picked a button.
+            if (picked) {
+                std::string action = input_.focused;
+                input_.focused.clear();
+                press(action);
+            }
+            break;
+        case KeyRole::Back:
+            input_.focused.clear();
+            press(choice.choice->no);
+            break;
+        case KeyRole::Left:
+        case KeyRole::Up:
+            input_.focused = (picked && at != buttons.begin() ? *(at - 1) : buttons.front())->action;
+            break;
+        case KeyRole::Right:
+        case KeyRole::Down:
+            input_.focused = (picked && at + 1 != buttons.end() ? *(at + 1) : buttons.back())->action;
+            break;
+        case KeyRole::None: break;
+    }
+    updateFocus();
+}
+
+// The pick lasts while its dialog is up; a dialog that closes and opens again starts unpicked.
+void App::updateFocus() {
+    const Node* focused = nullptr;
+    if (!input_.focused.empty()) {
+        if (std::optional<ActiveChoice> c = activeChoice())
+            for (const Node* b : c->buttons)
+                if (b->action == input_.focused) focused = b;
+        if (!focused) input_.focused.clear();
+    }
+    Node& ring = *input_.focusRing;
+    ring.shown = focused != nullptr;
+    if (!focused) return;
+    WorldXform w = worldXform(*focused);
+    Vec2 half = w.halfExtent();
+    float hw = half.x + kRingGap + kRingWidth / 2, hh = half.y + kRingGap + kRingWidth / 2;
+    ring.pos = w.centre;
+    Node* top = ring.children[0].get();
+    Node* bottom = ring.children[1].get();
+    Node* left = ring.children[2].get();
+    Node* right = ring.children[3].get();
+    top->pos = {0, hh};
+    bottom->pos = {0, -hh};
+    top->size = bottom->size = {2 * hw + kRingWidth, kRingWidth};
+    left->pos = {-hw, 0};
+    right->pos = {hw, 0};
+    left->size = right->size = {kRingWidth, 2 * hh + kRingWidth};
+}
+
+void App::buildFocusRing() {
+    auto ring = std::make_unique<Node>(NodeKind::Panel, "focusRingObj");
+    ring->shown = false;
+    for (int i = 0; i < 4; ++i) {
+        auto bar = std::make_unique<Node>(NodeKind::Image, "");
+        bar->fill = true;
+        bar->color = kFocusColor;
+        ring->addChild(std::move(bar));
+    }
+    input_.focusRing = overlay_->addChild(std::move(ring));
+}
+
+// --- Mouse --------------------------------------------------------------------------------------
+
+void App::pointerDown(Vec2 p) {
+    input_.pointer = p;
+    const Node* hit = hitTest(tapRoots(), p);
+    input_.held = hit && hit->isButton() ? hit : nullptr;
+}
+
+void App::pointerMove(Vec2 p) { input_.pointer = p; }
+
+void App::pointerUp(Vec2 p) {
+    input_.pointer = p;
+    const Node* held = std::exchange(input_.held, nullptr);
+    if (!held) return;
+    // The button under the pointer now, live: the held one only if the pointer came back to it.
+    const Node* hit = hitTest(tapRoots(), p);
+    if (hit == held && hit->isButton()) dispatch(*hit);
+}
+
+void App::pointerLeave() { input_.pointer.reset(); }
+
+const Node* App::hoveredButton() const {
+    if (!input_.pointer) return nullptr;
+    const Node* hit = hitTest(tapRoots(), *input_.pointer);
+    return hit && hit->isButton() ? hit : nullptr;
+}
+
+bool App::pointerOverButton() const { return hoveredButton() != nullptr; }
+
+// --- Looks --------------------------------------------------------------------------------------
+
+std::vector<std::pair<Node*, Color>> App::applyButtonLooks() {
+    std::vector<std::pair<Node*, Color>> restore;
+    const Node* hovered = hoveredButton();
+    // While held, only the held button shows anything, and only while the pointer is on it.
+    if (!hovered || (input_.held && hovered != input_.held)) return restore;
+    float shade = input_.held ? kHeldShade : kHoverShade;
+    // The nodes belong to this app; hit testing hands them out read-only.
+    Node* button = const_cast<Node*>(hovered);
+    auto darken = [&](Node& n, auto& self) -> void {
+        restore.emplace_back(&n, n.color);
+        n.color = {n.color.r * shade, n.color.g * shade, n.color.b * shade, n.color.a};
+        // Labels keep their colour; pictures inside the button darken with it.
+        for (auto& c : n.children)
+            if (c->kind == NodeKind::Image || c->kind == NodeKind::Panel) self(*c, self);
+    };
+    darken(*button, darken);
+    return restore;
+}
+
+uint64_t App::looksKey() const {
+    const Node* hovered = hoveredButton();
+    uint64_t key = reinterpret_cast<uintptr_t>(hovered);
+    if (input_.held && hovered == input_.held) key ^= 0x5bd1e995ULL;
+    return key;
+}

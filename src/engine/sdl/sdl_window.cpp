@@ -1,0 +1,225 @@
+#include "engine/sdl/sdl_window.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/window_geometry.h"
+
+namespace {
+
+std::vector<WindowRect> usableAreas() {
+    std::vector<WindowRect> out;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect u;
+        if (SDL_GetDisplayUsableBounds(d, &u) == 0) out.push_back({u.x, u.y, u.w, u.h});
+    }
+    if (out.empty()) out.push_back({0, 0, 720, 1280});
+    return out;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The icon at a size window managers show well; the shipped picture is the 512-pixel share tile.
+void setIcon(SDL_Window* window, const std::filesystem::path& file) {
+    SDL_Surface* full = file.empty() ? nullptr : IMG_Load(file.c_str());
+    if (!full) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetSurfaceBlendMode(full, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(full, nullptr, icon, nullptr);
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_FreeSurface(full);
+}
+
+std::string keyName(SDL_Keycode k) {
+    std::string n = SDL_GetKeyName(k);
+    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(App& app, AudioOut& audio, const Options& options)
+    : app_(app), audio_(audio), options_(options) {
+    std::vector<WindowRect> usable = usableAreas();
+    std::optional<WindowRect> remembered;
+    if (!options.geometryFile.empty() && std::filesystem::exists(options.geometryFile))
+        remembered = rememberedGeometry(readFile(options.geometryFile), usable);
+    const bool asked = options.width > 0 && options.height > 0;
+    WindowRect r;
+    if (asked) r = placeSize(options.width, options.height, usable[0]);
+    else if (remembered) r = *remembered;
+    else r = fitPortrait(usable[0]);
+
+    window_ = SDL_CreateWindow("ミルテカ ホシフル", r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    setIcon(window_, options.iconFile);
+    // The window manager's frame is known only once the window is up: fit again inside it.
+    WindowBorders b;
+    if (!asked && !remembered &&
+        SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) == 0 && (b.top || b.bottom)) {
+        WindowRect inner = fitPortrait(usable[0], b);
+        SDL_SetWindowSize(window_, inner.w, inner.h);
+        SDL_SetWindowPosition(window_, inner.x, inner.y);
+    }
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+}
+
+GameWindow::~GameWindow() {
+    if (!window_) return;
+    saveGeometry();
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
+    SDL_DestroyWindow(window_);
+}
+
+void GameWindow::saveGeometry() const {
+    if (options_.geometryFile.empty()) return;
+    // A full-screen or minimised window says nothing about where the player wants it next time.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    WindowRect r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.w, &r.h);
+    std::ofstream out(options_.geometryFile);
+    out << geometryText(r);
+}
+
+void GameWindow::pixelSize(int& w, int& h) const { SDL_GetWindowSizeInPixels(window_, &w, &h); }
+
+Vec2 GameWindow::canvasAt(int x, int y) const {
+    int ww, wh, pw, ph;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pixelSize(pw, ph);
+    float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1;
+    float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1;
+    return app_.fit().toCanvas(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
+}
+
+bool GameWindow::run(int64_t frames) {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();  // time spent outside (reading a script line) is not game time
+    int64_t done = 0;
+    while (frames < 0 || done < frames) {
+        SDL_Event e;
+        if (paused_) {
+            // Nothing runs and nothing is drawn until the window is back; the time away is not game time.
+            if (SDL_WaitEvent(&e)) {
+                do {
+                    if (!handle(e)) return false;
+                } while (SDL_PollEvent(&e));
+            }
+            last = clock::now();
+            continue;
+        }
+        // Sleep in the event queue until the next frame is due, or longer while nothing is scheduled:
+        // an idle screen costs next to nothing. A script's wait ends on time.
+        double idle = app_.idleSeconds();
+        double planned = clock_.untilNextFrame();
+        if (idle > 0) planned = std::max(idle - clock_.owed(), planned);
+        if (frames >= 0) planned = std::min(planned, (frames - done) * App::FRAME_SECONDS - clock_.owed());
+        bool got = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(planned * 1000))));
+        while (got) {
+            if (!handle(e)) return false;
+            got = SDL_PollEvent(&e);
+        }
+        auto now = clock::now();
+        int due = clock_.step(planned, std::chrono::duration<double>(now - last).count());
+        last = now;
+        for (; due > 0 && (frames < 0 || done < frames); --due, ++done) app_.frame();
+        updateCursor();
+        drawIfChanged();
+    }
+    return true;
+}
+
+// Only a changed picture is drawn again.
+void GameWindow::drawIfChanged() {
+    if (!paused_ && app_.needsRender()) redraw();
+}
+
+void GameWindow::redraw() {
+    if (!renderer_) return;
+    app_.render();
+    renderer_->present();
+}
+
+void GameWindow::updateCursor() {
+    bool over = app_.pointerOverButton();
+    if (over == handShown_) return;
+    handShown_ = over;
+    SDL_SetCursor(over ? hand_ : arrow_);
+}
+
+void GameWindow::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    audio_.setPaused(paused);
+    if (!paused) clock_.reset();
+}
+
+bool GameWindow::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) app_.pointerDown(canvasAt(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) app_.pointerUp(canvasAt(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION: app_.pointerMove(canvasAt(e.motion.x, e.motion.y)); break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;  // holding a key presses once
+            std::string k = keyName(e.key.keysym.sym);
+            if (k == "f11") {
+                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            app_.keyPress(k);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int w, h;
+                    pixelSize(w, h);
+                    app_.setFit(ScreenFit::forSafeArea(w, h));
+                    redraw();
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED: redraw(); break;
+                case SDL_WINDOWEVENT_LEAVE: app_.pointerLeave(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+                default: break;
+            }
+            setPaused(minimised_ || unfocused_);
+            break;
+        default: break;
+    }
+    return true;
+}
