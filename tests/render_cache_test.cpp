@@ -182,7 +182,7 @@ TEST(RenderCache, ScaleTweenUsesOneRasterAndTheRestingSizeOnceItEnds) {
     Game g(64u << 20);
     g.app.loadScene(std::string(HOSHI_SOURCE_DIR) + "/tests/fixtures/showcase.json");
     Node& sun = g.app.scene()->node("svgImg");
-    sun.setScale(0.2f);
+    sun.scale = {0.2f, 0.2f};
     g.app.render();
     uint64_t before = g.renderer.pictureCache().insertions();
     g.app.scene()->tweens.scale(&sun, {1.0f, 1.0f}, 1.0f, Ease::OutBack);

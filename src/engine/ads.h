@@ -37,7 +37,6 @@ public:
 
     void initialize(const std::function<void()>& done);
     void setAppMuted(bool muted) { muted_ = muted; }
-    bool appMuted() const { return muted_; }
 
     // A banner of the standard size at the bottom of the screen; it stays for the whole run.
     void showBanner(const std::string& unit, const AdRequest& request);

@@ -11,5 +11,15 @@ struct Color {
     }
 };
 
+// The plain colours every scene fades and tints with.
+namespace Colors {
+inline constexpr Color White{1, 1, 1, 1};
+inline constexpr Color ClearWhite{1, 1, 1, 0};
+inline constexpr Color Black{0, 0, 0, 1};
+inline constexpr Color ClearBlack{0, 0, 0, 0};
+inline constexpr Color Red{1, 0, 0, 1};
+inline constexpr Color ClearRed{1, 0, 0, 0};
+}  // namespace Colors
+
 // "#rrggbb", "#rrggbbaa" or a rich-text colour name ("red", "white", ...).
 std::optional<Color> parseColor(const std::string& text);

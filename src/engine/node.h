@@ -1,4 +1,5 @@
-// Interface objects: a tree of panels, images, texts and buttons.
+// Interface objects: a tree of panels, images, texts and buttons. A controller changes a node by
+// assigning its fields; nothing is cached behind them (the window face hashes what it draws).
 //
 // Units are canvas units (the 640-wide reference canvas). Every node has a local position relative
 // to its parent's centre (y up), a size, a scale (1 = natural), a rotation (degrees, counter-clockwise)
@@ -66,14 +67,6 @@ public:
     Node* addChild(std::unique_ptr<Node> child);
     bool visible() const;
     bool isButton() const { return kind == NodeKind::Button && !action.empty(); }
-
-    void setShown(bool v) { shown = v; }
-    void setPos(float x, float y) { pos = {x, y}; }
-    void setSize(float w, float h) { size = {w, h}; }
-    void setScale(float s) { scale = {s, s}; }
-    void setColor(const Color& c) { color = c; }
-    void setText(const std::string& t) { text = t; }
-    void setPicture(const std::string& p) { picture = p; }
 };
 
 // Where a node sits on the canvas: centre, scale and rotation composed through its ancestors.

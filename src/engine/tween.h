@@ -60,7 +60,6 @@ public:
     Sequence& onComplete(std::function<void()> f);
     void kill() { killed_ = true; }
 
-    bool killed() const { return killed_; }
     bool complete() const { return complete_; }
     bool active() const { return !killed_ && !complete_; }
     bool targets(const Node* node) const;

@@ -9,8 +9,6 @@
 
 namespace {
 
-const Color kOpaqueWhite{1, 1, 1, 1};
-const Color kOpaqueRed{1, 0, 0, 1};
 constexpr float kLightFrameSeconds = 0.05f;
 
 }  // namespace
@@ -41,7 +39,7 @@ Routine EndingMgr::grayAnime() {
     lightImg->shown = false;
 
     co_await wait(0.5);
-    scene.tweens.color(serifBgImg, kOpaqueWhite, 1.0f);
+    scene.tweens.color(serifBgImg, Colors::White, 1.0f);
     co_await wait(1.0);
     pushBtn("NEXT_NB");
 }
@@ -78,9 +76,9 @@ Routine EndingMgr::lastAnime() {
     soundMgr.playSE(SoundMgr::END_BGM);
     lastObj->shown = true;
     co_await wait(1.0);
-    scene.tweens.color(lClearTitleText, kOpaqueWhite, 1.0f);
-    scene.tweens.color(lClearText, kOpaqueRed, 1.0f);
-    scene.tweens.color(lClearRemainText, kOpaqueRed, 1.0f);
+    scene.tweens.color(lClearTitleText, Colors::White, 1.0f);
+    scene.tweens.color(lClearText, Colors::Red, 1.0f);
+    scene.tweens.color(lClearRemainText, Colors::Red, 1.0f);
     co_await wait(1.5);
     lBtnObj->shown = true;
 }
@@ -101,7 +99,7 @@ void EndingMgr::soundEffect() {
 void EndingMgr::photoEffect(int photoIndex, float angle) {
     grayPhotoImg->picture = grayPhotoSps[static_cast<size_t>(photoIndex)];
     grayPhotoImg->rotation = angle;
-    grayPhotoImg->setScale(0.2f);
+    grayPhotoImg->scale = {0.2f, 0.2f};
     // A new photo replaces whatever the last one was still doing.
     scene.tweens.killTweensOf(grayPhotoImg);
     scene.tweens.sequence()

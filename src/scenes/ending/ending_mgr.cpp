@@ -13,12 +13,6 @@
 #include "data/save_keys.h"
 #include "services/screen_layout.h"
 
-namespace {
-
-const Color kOpaqueBlack{0, 0, 0, 1};
-
-}  // namespace
-
 const EndingMgr::Actions& EndingMgr::actions() {
     static const Actions table{{
         Actions::on("NEXT", [](EndingMgr& e) { e.messageNext(true); }),
@@ -147,11 +141,11 @@ void EndingMgr::openLink(const char* settingKey) {
 
 void EndingMgr::backToTitle() {
     soundMgr.playSE(SoundMgr::END_CLICK);
-    fadeImg->setShown(true);
+    fadeImg->shown = true;
     // Stored before the fade, so the title opened next knows it was entered from a run.
     ctx.platform.store().setInt(SaveKeys::GETAD, 1);
     scene.tweens.killTweensOf(fadeImg);
-    scene.tweens.color(fadeImg, kOpaqueBlack, 1.0f)->onComplete([this] { ctx.app.requestLoad("TitleScene"); });
+    scene.tweens.color(fadeImg, Colors::Black, 1.0f)->onComplete([this] { ctx.app.requestLoad("TitleScene"); });
 }
 
 Routine EndingMgr::Share() {

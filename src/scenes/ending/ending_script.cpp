@@ -13,7 +13,6 @@
 
 namespace {
 
-const Color kOpaqueWhite{1, 1, 1, 1};
 constexpr int kAlien = 0, kPlayer = 1, kNarrator = 2;
 
 // Cuts a page once at the separator: speaker digit and body. A page without one is all body.
@@ -192,7 +191,7 @@ Routine EndingMgr::messageAnime() {
         serifMessageText->color = clWa;
         serifMessageText->text = body;
         scene.tweens.killTweensOf(serifMessageText);
-        scene.tweens.color(serifMessageText, kOpaqueWhite, 0.5f);
+        scene.tweens.color(serifMessageText, Colors::White, 0.5f);
         co_await wait(0.5);
         if (page != pageSerial) co_return;
         serifNextBtnObj->shown = true;

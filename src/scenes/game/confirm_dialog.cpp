@@ -8,10 +8,10 @@ GameActions::Rows ConfirmDialog::rows() {
 }
 
 void ConfirmDialog::open(const std::string& title, const std::string& body, CONFIRM_KBN kind) {
-    winConfirmTitleText->setText(title);
-    winConfirmBodyText->setText(body);
+    winConfirmTitleText->text = title;
+    winConfirmBodyText->text = body;
     confKbn = kind;
-    winConfirmBtnObj->setShown(true);
-    winConfirmMovieWaitObj->setShown(false);
-    winConfirmObj->setShown(true);
+    winConfirmBtnObj->shown = true;
+    winConfirmMovieWaitObj->shown = false;
+    winConfirmObj->shown = true;
 }

@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* kMarkCorrect = "〇";  // the verdict pages of the accusation
 constexpr const char* kMarkWrong = "×";
-const Color kClearBlack{0, 0, 0, 0};
-const Color kOpaqueBlack{0, 0, 0, 1};
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -214,10 +212,10 @@ void GameMgr::itemUseCancel() {
 // The night out with the fisherman: the screen goes black, the boat hums, and the page after this
 // one comes up with the catch as the screen clears.
 void GameMgr::fishingNightScene() {
-    dayScreen.fadeImg->color = kClearBlack;
+    dayScreen.fadeImg->color = Colors::ClearBlack;
     dayScreen.fadeImg->shown = true;
     seqOf(dayScreen.fadeImg)
-        ->append(Tweener::color(dayScreen.fadeImg, kOpaqueBlack, 0.5f))
+        ->append(Tweener::color(dayScreen.fadeImg, Colors::Black, 0.5f))
         .appendCallback([this] { soundMgr.playSE(SoundMgr::GAME_SHIP); })
         .appendInterval(1.0f)
         .appendCallback([this] {
@@ -227,7 +225,7 @@ void GameMgr::fishingNightScene() {
             }
             updateFlg("DATA_TURI", 1);
         })
-        .append(Tweener::color(dayScreen.fadeImg, kClearBlack, 0.5f))
+        .append(Tweener::color(dayScreen.fadeImg, Colors::ClearBlack, 0.5f))
         .appendCallback([this] { dayScreen.fadeImg->shown = false; });
 }
 

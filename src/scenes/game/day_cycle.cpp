@@ -12,10 +12,6 @@
 
 namespace {
 
-const Color kWhite{1, 1, 1, 1};
-const Color kRed{1, 0, 0, 1};
-const Color kClearWhite{1, 1, 1, 0};
-const Color kClearRed{1, 0, 0, 0};
 constexpr float kFadeSeconds = 1;
 
 // On the last day the days-left number gives way to the landing-day label, shifted to sit after it.
@@ -33,11 +29,11 @@ GameActions::Rows DayScreen::rows() {
 }
 
 void DayScreen::reset(const std::string& placeName) {
-    fDayObj->setShown(true);
-    for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText}) t->setColor(kClearWhite);
-    for (Node* t : {fDayRemainText, fDayOtherText}) t->setColor(kClearRed);
-    fDayPlaceText->setText(placeName);
-    fDayTitleBtn->setShown(false);
+    fDayObj->shown = true;
+    for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText}) t->color = Colors::ClearWhite;
+    for (Node* t : {fDayRemainText, fDayOtherText}) t->color = Colors::ClearRed;
+    fDayPlaceText->text = placeName;
+    fDayTitleBtn->shown = false;
 }
 
 // The day line and the days left, on the day-change screen and in the header. The town name is set
@@ -46,30 +42,30 @@ void GameMgr::setDayTexts() {
     const std::string day = std::to_string(dayCount + 1) + "日目 " + Const::retYoubi(dayCount) + " (" +
                             Const::retHiruYoru(isHiru) + ")";
     const std::string remain = std::to_string(Const::LAST_DAY - dayCount) + "日";
-    dayScreen.fDayDayText->setText(day);
-    header.hDayText->setText(day);
-    dayScreen.fDayRemainText->setText(remain);
-    header.hRemainText->setText(remain);
+    dayScreen.fDayDayText->text = day;
+    header.hDayText->text = day;
+    dayScreen.fDayRemainText->text = remain;
+    header.hRemainText->text = remain;
 }
 
 Routine GameMgr::fadeDayAnime() {
     setDayTexts();
     const std::string place = Const::retPlaceName(currentPlaceIndex);
-    dayScreen.fDayPlaceText->setText(place);
-    header.hPlaceText->setText(place);
+    dayScreen.fDayPlaceText->text = place;
+    header.hPlaceText->text = place;
 
-    dayScreen.fDayDayText->setColor(kClearWhite);
-    dayScreen.fDayRemainLabelText->setColor(kClearWhite);
-    dayScreen.fDayPlaceText->setColor(kClearWhite);
-    dayScreen.fDayRemainText->setColor(kClearRed);
+    dayScreen.fDayDayText->color = Colors::ClearWhite;
+    dayScreen.fDayRemainLabelText->color = Colors::ClearWhite;
+    dayScreen.fDayPlaceText->color = Colors::ClearWhite;
+    dayScreen.fDayRemainText->color = Colors::ClearRed;
 
     soundMgr.playSE(isHiru ? SoundMgr::GAME_HIRU : SoundMgr::GAME_YORU);
 
     auto fade = [this](Node* n, const Color& to) { seqOf(n)->append(Tweener::color(n, to, kFadeSeconds)); };
     auto showLastDay = [this] {
-        dayScreen.fDayRemainLabelText->setText("宇宙人襲来");
-        dayScreen.fDayRemainText->setText("当日");
-        dayScreen.fDayRemainText->setPos(kLastDayRemainX, dayScreen.fDayRemainText->pos.y);
+        dayScreen.fDayRemainLabelText->text = "宇宙人襲来";
+        dayScreen.fDayRemainText->text = "当日";
+        dayScreen.fDayRemainText->pos = {kLastDayRemainX, dayScreen.fDayRemainText->pos.y};
     };
 
     enum class Next { Play, Failure, Ending };
@@ -77,47 +73,47 @@ Routine GameMgr::fadeDayAnime() {
     const bool lastNight = dayCount == Const::LAST_DAY && !isHiru;
     if (dayCount > Const::LAST_DAY || (lastNight && currentPlaceIndex != Const::LANDING_PLACE)) {
         // Travelled past the last day, or the last night began away from the landing town.
-        dayScreen.fDayOtherText->setText(dayCount > Const::LAST_DAY ? "宇宙人を発見することができなかった。。。"
-                                                                    : "宇宙人が別の場所に現れたようだ。。。");
-        fade(dayScreen.fDayDayText, kWhite);
-        fade(dayScreen.fDayPlaceText, kWhite);
+        dayScreen.fDayOtherText->text = dayCount > Const::LAST_DAY ? "宇宙人を発見することができなかった。。。"
+                                                                   : "宇宙人が別の場所に現れたようだ。。。";
+        fade(dayScreen.fDayDayText, Colors::White);
+        fade(dayScreen.fDayPlaceText, Colors::White);
         co_await wait(1.5);
         next = Next::Failure;
     } else {
         if (dayCount == Const::LAST_DAY) showLastDay();
-        fade(dayScreen.fDayDayText, kWhite);
-        fade(dayScreen.fDayPlaceText, kWhite);
-        fade(dayScreen.fDayRemainLabelText, kWhite);
+        fade(dayScreen.fDayDayText, Colors::White);
+        fade(dayScreen.fDayPlaceText, Colors::White);
+        fade(dayScreen.fDayRemainLabelText, Colors::White);
         co_await wait(1);
         next = lastNight ? Next::Ending : Next::Play;
     }
 
     auto fadeAllOut = [&] {
-        fade(dayScreen.fDayDayText, kClearWhite);
-        fade(dayScreen.fDayRemainLabelText, kClearWhite);
-        fade(dayScreen.fDayPlaceText, kClearWhite);
-        fade(dayScreen.fDayOtherText, kClearWhite);
-        fade(dayScreen.fDayRemainText, kClearRed);
+        fade(dayScreen.fDayDayText, Colors::ClearWhite);
+        fade(dayScreen.fDayRemainLabelText, Colors::ClearWhite);
+        fade(dayScreen.fDayPlaceText, Colors::ClearWhite);
+        fade(dayScreen.fDayOtherText, Colors::ClearWhite);
+        fade(dayScreen.fDayRemainText, Colors::ClearRed);
     };
 
     switch (next) {
         case Next::Play:
-            fade(dayScreen.fDayRemainText, kRed);
+            fade(dayScreen.fDayRemainText, Colors::Red);
             co_await wait(2);
             townView.rebuild(currentPlaceIndex, isHiru, run);
             fadeAllOut();
             co_await wait(1);
-            dayScreen.fDayObj->setShown(false);
-            dayScreen.fadeImg->setShown(false);
+            dayScreen.fDayObj->shown = false;
+            dayScreen.fadeImg->shown = false;
             break;
         case Next::Failure:
             // The screen stays black: only the return button leads on.
-            fade(dayScreen.fDayOtherText, kRed);
+            fade(dayScreen.fDayOtherText, Colors::Red);
             co_await wait(1);
-            dayScreen.fDayTitleBtn->setShown(true);
+            dayScreen.fDayTitleBtn->shown = true;
             break;
         case Next::Ending:
-            fade(dayScreen.fDayRemainText, kRed);
+            fade(dayScreen.fDayRemainText, Colors::Red);
             co_await wait(2);
             fadeAllOut();
             co_await wait(2);
@@ -128,9 +124,9 @@ Routine GameMgr::fadeDayAnime() {
 
 // The confirmed move (or rest): the screen goes black, the clock moves on and the day change begins.
 Routine GameMgr::moveAnime() {
-    dayScreen.fadeImg->setColor({0, 0, 0, 0});
-    dayScreen.fadeImg->setShown(true);
-    seqOf(dayScreen.fadeImg)->append(Tweener::color(dayScreen.fadeImg, {0, 0, 0, 1}, 1.0f));
+    dayScreen.fadeImg->color = Colors::ClearBlack;
+    dayScreen.fadeImg->shown = true;
+    seqOf(dayScreen.fadeImg)->append(Tweener::color(dayScreen.fadeImg, Colors::Black, 1.0f));
     co_await wait(1);
 
     // Travelling costs a whole day and keeps the half; resting costs half a day.
@@ -151,8 +147,8 @@ Routine GameMgr::moveAnime() {
     }
     mapWin.setMapInfo();
 
-    mapWin.winMapObj->setShown(false);
-    confirm.winConfirmObj->setShown(false);
-    dayScreen.fDayObj->setShown(true);
+    mapWin.winMapObj->shown = false;
+    confirm.winConfirmObj->shown = false;
+    dayScreen.fDayObj->shown = true;
     scene.routines.start(fadeDayAnime());
 }

@@ -10,10 +10,6 @@
 #include "scenes/game/conversation_select.h"
 #include "services/screen_layout.h"
 
-namespace {
-const Color kOpaqueBlack{0, 0, 0, 1};
-}  // namespace
-
 GamePart::GamePart(GameMgr& mgr) : BoundNodes(mgr.scene), g(mgr) {}
 
 std::shared_ptr<Sequence> GamePart::seqOf(Node* n) const { return g.seqOf(n); }
@@ -72,16 +68,16 @@ void GameMgr::start() {
     mapWin.setMapInfo();
 
     TownView& v = townView;
-    for (int j = 0; j < 9; ++j) v.vPlaceHumanObjs[static_cast<size_t>(j)]->setShown(j == currentPlaceIndex);
-    v.vPlaceImg->setPicture(v.bgHiruSps[static_cast<size_t>(currentPlaceIndex)]);
+    for (int j = 0; j < 9; ++j) v.vPlaceHumanObjs[static_cast<size_t>(j)]->shown = j == currentPlaceIndex;
+    v.vPlaceImg->picture = v.bgHiruSps[static_cast<size_t>(currentPlaceIndex)];
     v.vCurrentHumanImgs.assign(v.vHumanImgs.begin() + currentPlaceIndex * 3,
                                v.vHumanImgs.begin() + currentPlaceIndex * 3 + 3);
-    v.charaColor = kOpaqueBlack;
+    v.charaColor = Colors::Black;
     v.charaColorA = v.CL_BLACK_A;
-    messageWin.vWinMessHumanImg->setColor(messageWin.CL_HUMAN_ACTIVE_A);
+    messageWin.vWinMessHumanImg->color = messageWin.CL_HUMAN_ACTIVE_A;
 
-    dayScreen.fadeImg->setColor(kOpaqueBlack);
-    dayScreen.fadeImg->setShown(true);
+    dayScreen.fadeImg->color = Colors::Black;
+    dayScreen.fadeImg->shown = true;
     scene.routines.start(fadeDayAnime());
 }
 
@@ -116,7 +112,7 @@ void GameMgr::confirmOk() {
 
 void GameMgr::confirmCancel() {
     soundMgr.playSE(SoundMgr::GAME_CLICK);
-    confirm.winConfirmObj->setShown(false);
+    confirm.winConfirmObj->shown = false;
     if (confirm.confKbn == CONFIRM_KBN::ITEM_USE) itemUseCancel();
 }
 
@@ -125,8 +121,8 @@ void GameMgr::backToTitle() {
     soundMgr.playSE(SoundMgr::GAME_CLICK);
     ctx.platform.store().setInt(SaveKeys::GETAD, 1);
     Node* fade = dayScreen.fadeImg;
-    fade->setShown(true);
+    fade->shown = true;
     seqOf(fade)
-        ->append(Tweener::color(fade, kOpaqueBlack, 1.0f))
+        ->append(Tweener::color(fade, Colors::Black, 1.0f))
         .onComplete([this] { ctx.app.requestLoad("TitleScene"); });
 }

@@ -31,14 +31,14 @@ GameActions::Rows HintWindow::rows() {
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
                             g.hintWin.hintItemIndex = 0;
                             g.hintWin.setHintWindow();
-                            g.hintWin.winHintObj->setShown(true);
+                            g.hintWin.winHintObj->shown = true;
                         }),
         GameActions::on("HINT_LEFT", [](GameMgr& g) { g.hintWin.turn(-1); }),
         GameActions::on("HINT_RIGHT", [](GameMgr& g) { g.hintWin.turn(1); }),
         GameActions::on("HINT_CLOSE",
                         [](GameMgr& g) {
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-                            g.hintWin.winHintObj->setShown(false);
+                            g.hintWin.winHintObj->shown = false;
                         }),
         GameActions::onEach("HINT_OPEN", numberWords(HINTS_PER_KEY, 1),
                             [](GameMgr& g, const std::string& n) {
@@ -72,7 +72,7 @@ void HintWindow::buildHintList() {
         allHintList.push_back(std::move(entry));
     }
     // Checked before the liar joins: with every ending seen the button goes, liar or not.
-    if (allHintList.empty()) g.header.hintBtn->setShown(false);
+    if (allHintList.empty()) g.header.hintBtn->shown = false;
 
     if (g.lierKbn == 0) {
         std::vector<std::string> entry{"LIER"};
@@ -86,16 +86,16 @@ void HintWindow::setHintWindow() {
     const std::vector<std::string>& entry = allHintList[hintItemIndex];
     const std::string& key = entry[0];
 
-    if (key == "LIER") hintTitleText->setText("ヒント：うそつきを探せ");
-    else hintTitleText->setText("ヒント：" + Const::retItemInfo(key)[2]);
+    if (key == "LIER") hintTitleText->text = "ヒント：うそつきを探せ";
+    else hintTitleText->text = "ヒント：" + Const::retItemInfo(key)[2];
 
     for (int i = 1; i <= HINTS_PER_KEY; ++i) {
         Node* label = hintHintTexts[i - 1];
         bool locked = entry[i] != "1";
-        if (locked) label->setText(std::to_string(i) + ".？？？？？");
-        else label->setText(std::to_string(i) + "." + Const::retHintStr(key, i - 1));
-        hintLockImgs[i - 1]->setShown(locked);
-        hintLockBtns[i - 1]->setShown(locked);
+        if (locked) label->text = std::to_string(i) + ".？？？？？";
+        else label->text = std::to_string(i) + "." + Const::retHintStr(key, i - 1);
+        hintLockImgs[i - 1]->shown = locked;
+        hintLockBtns[i - 1]->shown = locked;
     }
 }
 
@@ -109,12 +109,12 @@ void HintWindow::openHintConfirm(int index) {
     g.confirm.open("ヒント開放", "動画広告を視聴してヒントを開放しますか？", CONFIRM_KBN::HINT);
     // Without a video the OK button gives way to the waiting sign; the loaded event swaps them back.
     bool ready = videoReady();
-    g.confirm.winConfirmBtnObj->setShown(ready);
-    g.confirm.winConfirmMovieWaitObj->setShown(!ready);
+    g.confirm.winConfirmBtnObj->shown = ready;
+    g.confirm.winConfirmMovieWaitObj->shown = !ready;
 }
 
 void HintWindow::hintConfirmOk() {
-    g.confirm.winConfirmObj->setShown(false);
+    g.confirm.winConfirmObj->shown = false;
     if (videoReady()) g.ctx.ads.show(rewardedAd);
 }
 
@@ -131,13 +131,13 @@ void HintWindow::openHintAnime() {
     Records::write(g.ctx.platform.store(), Records::hints(Const::retItemIndex(key)), states);
 
     Node* label = hintHintTexts[selHintIndex];
-    hintLockBtns[selHintIndex]->setShown(false);
-    hintLockImgs[selHintIndex]->setShown(false);
-    label->setColor(CL_WHITE_A);
-    label->setText(std::to_string(selHintIndex + 1) + "." + Const::retHintStr(key, selHintIndex));
+    hintLockBtns[selHintIndex]->shown = false;
+    hintLockImgs[selHintIndex]->shown = false;
+    label->color = CL_WHITE_A;
+    label->text = std::to_string(selHintIndex + 1) + "." + Const::retHintStr(key, selHintIndex);
     g.soundMgr.playSE(SoundMgr::GAME_HINT);
     g.scene.tweens.killTweensOf(label);
-    g.scene.tweens.color(label, {1, 1, 1, 1}, HINT_FADE_SECONDS);
+    g.scene.tweens.color(label, Colors::White, HINT_FADE_SECONDS);
 }
 
 // --- Rewarded videos ---------------------------------------------------------------------------

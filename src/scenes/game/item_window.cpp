@@ -10,12 +10,12 @@ GameActions::Rows ItemWindow::rows() {
                             if (g.havingItemName() == "ITEM_NONE") return;
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
                             g.itemWin.showItem(g.havingItemName());
-                            g.itemWin.winItemObj->setShown(true);
+                            g.itemWin.winItemObj->shown = true;
                         }),
         GameActions::on("ITEM_CLOSE",
                         [](GameMgr& g) {
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-                            g.itemWin.winItemObj->setShown(false);
+                            g.itemWin.winItemObj->shown = false;
                         }),
         GameActions::on("ITEM_DETAIL", [](GameMgr& g) { g.unlockWin.openUnlock(); }),
     };
@@ -23,11 +23,11 @@ GameActions::Rows ItemWindow::rows() {
 
 void ItemWindow::showItem(const std::string& itemId) {
     const std::vector<std::string> info = Const::retItemInfo(itemId);
-    winItemNameText->setText(info[0]);
-    winItemDescriptionText->setText(info[1]);
+    winItemNameText->text = info[0];
+    winItemDescriptionText->text = info[1];
     const int index = Const::retItemIndex(itemId);
-    if (index >= 0) winItemImg->setPicture(g.itemSprites[static_cast<size_t>(index)]);
-    winItemBtn->setShown(itemId == "ITEM_PHONE_LOCK");
+    if (index >= 0) winItemImg->picture = g.itemSprites[static_cast<size_t>(index)];
+    winItemBtn->shown = itemId == "ITEM_PHONE_LOCK";
 }
 
 GameActions::Rows ItemOffer::rows() {
@@ -37,13 +37,13 @@ GameActions::Rows ItemOffer::rows() {
 
 void ItemOffer::offer(const std::string& page) {
     kariGetItemName = page.size() > 4 ? page.substr(4) : "";  // after "GET:"
-    winItemGetTitleText->setText(Const::retItemInfo(kariGetItemName)[0] + "を入手しました");
+    winItemGetTitleText->text = Const::retItemInfo(kariGetItemName)[0] + "を入手しました";
     const int index = Const::retItemIndex(kariGetItemName);
-    winItemGetImg->setPicture(index >= 0 ? g.itemSprites[static_cast<size_t>(index)] : "");
+    winItemGetImg->picture = index >= 0 ? g.itemSprites[static_cast<size_t>(index)] : "";
     // One item at a time: say what accepting this one costs.
     const bool holding = g.havingItemName() != "ITEM_NONE";
     if (holding)
-        winItemCautionText->setText("入手する場合、" + Const::retItemInfo(g.havingItemName())[0] + "は破棄されます");
-    winItemCautionText->setShown(holding);
-    winItemGetObj->setShown(true);
+        winItemCautionText->text = "入手する場合、" + Const::retItemInfo(g.havingItemName())[0] + "は破棄されます";
+    winItemCautionText->shown = holding;
+    winItemGetObj->shown = true;
 }

@@ -26,9 +26,9 @@ MapPlaceMgr::MapPlaceMgr(MapWindow& m, int index, const std::string& prefix)
     : BoundNodes(m.g.scene, prefix), map(m), pIndex(index) {}
 
 void MapPlaceMgr::setInit(const std::string& placeName, int kbn) {
-    placeNameText->setText(placeName);
-    placeIconImg->setShown(kbn == 1);
-    placeNfText->setShown(kbn != 1);
+    placeNameText->text = placeName;
+    placeIconImg->shown = kbn == 1;
+    placeNfText->shown = kbn != 1;
 }
 
 void MapPlaceMgr::setInfo(bool isCurrent, bool isMove) {
@@ -36,14 +36,14 @@ void MapPlaceMgr::setInfo(bool isCurrent, bool isMove) {
     seq = map.g.scene.tweens.sequence();
 
     const Color normal = map.CL_MAP_PLACE_NORMAL;
-    placeIconImg->setColor(normal);
-    placeNameText->setColor(normal);
-    placeNfText->setColor(normal);
+    placeIconImg->color = normal;
+    placeNameText->color = normal;
+    placeNfText->color = normal;
 
     if (isCurrent) {
         // The player stands here, so the town is known whatever the record said at scene start.
-        placeIconImg->setShown(true);
-        placeNfText->setShown(false);
+        placeIconImg->shown = true;
+        placeNfText->shown = false;
         moveKbn = 1;
         const Color current = map.CL_MAP_PLACE_CURRENT;
         seq->append(Tweener::color(placeIconImg, current, kPulseSeconds))
@@ -98,7 +98,7 @@ GameActions::Rows MapWindow::rows() {
         GameActions::on("MAP_CLOSE",
                         [](GameMgr& g) {
                             g.soundMgr.playSE(SoundMgr::GAME_MAP);
-                            g.mapWin.winMapObj->setShown(false);
+                            g.mapWin.winMapObj->shown = false;
                         }),
         GameActions::on("MAP_BACK",
                         [](GameMgr& g) {
@@ -116,8 +116,8 @@ GameActions::Rows MapWindow::rows() {
 
 void MapWindow::open() {
     g.soundMgr.playSE(SoundMgr::GAME_MAP);
-    winMapBookImg->setPos(kBookMapX, winMapBookImg->pos.y);
-    winMapObj->setShown(true);
+    winMapBookImg->pos = {kBookMapX, winMapBookImg->pos.y};
+    winMapObj->shown = true;
 }
 
 void MapWindow::askMove() {
@@ -158,18 +158,18 @@ void MapWindow::pushMapPlaceBtn(int index, int moveKbn) {
     Node* const nameTexts[] = {winMapDetailHuman1NameText, winMapDetailHuman2NameText, winMapDetailHuman3NameText};
     Node* const infoTexts[] = {winMapDetailHuman1InfoText, winMapDetailHuman2InfoText, winMapDetailHuman3InfoText};
     const bool known = g.placeIndexArray[static_cast<size_t>(index)] != 0;
-    winMapDetailNameText->setText(known ? "街名：" + Const::retPlaceName(index) : "街名：？？？？？");
+    winMapDetailNameText->text = known ? "街名：" + Const::retPlaceName(index) : "街名：？？？？？";
     for (int k = 0; k < Const::HUMAN_COUNT; ++k) {
-        nameTexts[k]->setText(known ? "・" + Const::retHumanName(index, k) : "・？？？？？");
-        infoTexts[k]->setText(known ? Const::retHumanInfo(index, k) : "");
+        nameTexts[k]->text = known ? "・" + Const::retHumanName(index, k) : "・？？？？？";
+        infoTexts[k]->text = known ? Const::retHumanInfo(index, k) : "";
     }
 
     // Any town can be looked up; only the current town and its neighbours can be travelled to.
     if (moveKbn != 0) {
-        winMapDetailMoveBtnText->setText(index == g.currentPlaceIndex ? "休憩する" : "移動する");
-        winMapDetailMoveBtn->setShown(true);
+        winMapDetailMoveBtnText->text = index == g.currentPlaceIndex ? "休憩する" : "移動する";
+        winMapDetailMoveBtn->shown = true;
     } else {
-        winMapDetailMoveBtn->setShown(false);
+        winMapDetailMoveBtn->shown = false;
     }
 
     seqOf(winMapBookImg)->append(Tweener::move(winMapBookImg, {kBookDetailX, winMapBookImg->pos.y}, kBookTurnSeconds));

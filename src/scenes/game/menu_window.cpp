@@ -9,12 +9,12 @@ GameActions::Rows MenuWindow::rows() {
         GameActions::on("MENU",
                         [](GameMgr& g) {
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-                            g.menu.winMenuObj->setShown(true);
+                            g.menu.winMenuObj->shown = true;
                         }),
         GameActions::on("MENU_CLOSE",
                         [](GameMgr& g) {
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-                            g.menu.winMenuObj->setShown(false);
+                            g.menu.winMenuObj->shown = false;
                         }),
         GameActions::on("MENU_SOUND",
                         [](GameMgr& g) {
@@ -34,7 +34,7 @@ GameActions::Rows MenuWindow::rows() {
 }
 
 void MenuWindow::showSound() {
-    winMenuSoundImg->setPicture(g.soundMgr.getSoundKbn() != 0 ? soundOnSp : soundOffSp);
+    winMenuSoundImg->picture = g.soundMgr.getSoundKbn() != 0 ? soundOnSp : soundOffSp;
 }
 
 RulesWindow::RulesWindow(GameMgr& g) : GamePart(g), howtoMessageArray(Const::retHowtoMessage()) {}
@@ -45,7 +45,7 @@ GameActions::Rows RulesWindow::rows() {
         g.soundMgr.playSE(SoundMgr::GAME_CLICK);
         ++r.howtoIndex;
         if (r.howtoIndex < static_cast<int>(r.howtoMessageArray.size())) r.showPage();
-        else r.winHowtoObj->setShown(false);
+        else r.winHowtoObj->shown = false;
     })};
 }
 
@@ -53,7 +53,7 @@ void RulesWindow::open() {
     g.soundMgr.playSE(SoundMgr::GAME_CLICK);
     howtoIndex = 0;
     showPage();
-    winHowtoObj->setShown(true);
+    winHowtoObj->shown = true;
 }
 
 void RulesWindow::showPage() { showRulesPage(howtoMessageArray, howtoIndex, {*howtoText, *howtoPageText, *howtoNextText}); }

@@ -37,10 +37,10 @@ GameActions::Rows MirrorWindow::rows() {
 }
 
 void MirrorWindow::resetMirror() {
-    mirror1Obj->setShown(true);
-    mirror2Obj->setShown(false);
+    mirror1Obj->shown = true;
+    mirror2Obj->shown = false;
     if (!mirrorCls.empty()) {
-        for (Node* img : mirrorImgs) img->setColor(mirrorCls[0]);
+        for (Node* img : mirrorImgs) img->color = mirrorCls[0];
     }
     mirrorArray.fill(0);
 }
@@ -48,23 +48,23 @@ void MirrorWindow::resetMirror() {
 void MirrorWindow::openMirror() {
     // The panes keep whatever the player left them at during this visit.
     g.soundMgr.playSE(SoundMgr::GAME_MESSAGE);
-    mirror1Obj->setShown(true);
-    mirror2Obj->setShown(false);
-    winMirrorCloseBtn->setShown(true);
-    winMirrorObj->setShown(true);
+    mirror1Obj->shown = true;
+    mirror2Obj->shown = false;
+    winMirrorCloseBtn->shown = true;
+    winMirrorObj->shown = true;
 }
 
 void MirrorWindow::pushMirrorBtn(const std::string& btnName) {
     if (btnName == "UP") {
         g.soundMgr.playSE(SoundMgr::GAME_MESSAGE);
-        mirror1Obj->setShown(false);
-        mirror2Obj->setShown(true);
+        mirror1Obj->shown = false;
+        mirror2Obj->shown = true;
         return;
     }
     if (btnName == "CLOSE") {
         // Giving up ends the talk; the box and its mirror wait for another visit.
         g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-        winMirrorObj->setShown(false);
+        winMirrorObj->shown = false;
         g.scene.routines.start(g.conversationBack());
         return;
     }
@@ -72,7 +72,7 @@ void MirrorWindow::pushMirrorBtn(const std::string& btnName) {
     if (n < 0 || mirrorCls.empty()) return;
 
     mirrorArray[n] = (mirrorArray[n] + 1) % static_cast<int>(mirrorCls.size());
-    mirrorImgs[n]->setColor(mirrorCls[mirrorArray[n]]);
+    mirrorImgs[n]->color = mirrorCls[mirrorArray[n]];
 
     std::string code;
     for (int v : mirrorArray) code += std::to_string(v);
@@ -82,13 +82,13 @@ void MirrorWindow::pushMirrorBtn(const std::string& btnName) {
     }
 
     g.soundMgr.playSE(SoundMgr::GAME_MIRROR_CORRECT);
-    mirrorBtns->setShown(false);
+    mirrorBtns->shown = false;
     // Solved is solved: the box stays open until the talk goes on to the hand-over.
-    winMirrorCloseBtn->setShown(false);
+    winMirrorCloseBtn->shown = false;
     g.updateFlg("DATA_MIRROR", 1);
     auto seq = g.scene.tweens.sequence();
     seq->appendInterval(SOLVED_SECONDS).appendCallback([this] {
-        winMirrorObj->setShown(false);
+        winMirrorObj->shown = false;
         g.messageNext(true);
     });
 }

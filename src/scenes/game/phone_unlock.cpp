@@ -41,31 +41,31 @@ void UnlockWindow::openUnlock() {
     if (g.havingItemName() != "ITEM_PHONE_LOCK") return;
     g.soundMgr.playSE(SoundMgr::GAME_CLICK);
     unlockArray = {0, 0, 0, 0};
-    for (Node* img : winUnlockImgs) img->setPicture(numSps[0]);
-    winUnlockDefaultImg->setShown(true);
-    winUnlockInputObj->setShown(false);
-    winUnlockObj->setShown(true);
-    g.itemWin.winItemObj->setShown(false);
+    for (Node* img : winUnlockImgs) img->picture = numSps[0];
+    winUnlockDefaultImg->shown = true;
+    winUnlockInputObj->shown = false;
+    winUnlockObj->shown = true;
+    g.itemWin.winItemObj->shown = false;
 }
 
 void UnlockWindow::pushUnlockBtn(const std::string& btnName) {
     if (btnName == "DEFAULT") {
         g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-        winUnlockDefaultImg->setShown(false);
-        winUnlockInputObj->setShown(true);
+        winUnlockDefaultImg->shown = false;
+        winUnlockInputObj->shown = true;
         return;
     }
     if (btnName == "CLOSE") {
         // Back to the town, not to the item window.
         g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-        winUnlockObj->setShown(false);
+        winUnlockObj->shown = false;
         return;
     }
     int n = dialIndex(btnName);
     if (n < 0) return;
 
     unlockArray[n] = (unlockArray[n] + 1) % DIGIT_COUNT;
-    winUnlockImgs[n]->setPicture(numSps[unlockArray[n]]);
+    winUnlockImgs[n]->picture = numSps[unlockArray[n]];
 
     // Every dial is checked on every tap, so the dials may be set in any order.
     if (unlockArray[0] != UNLOCK_CODE_0 || unlockArray[1] != UNLOCK_CODE_1 || unlockArray[2] != UNLOCK_CODE_2 ||
@@ -76,9 +76,9 @@ void UnlockWindow::pushUnlockBtn(const std::string& btnName) {
 
     g.soundMgr.playSE(SoundMgr::GAME_PHONE_CORRECT);
     // Nothing can be tapped while the digits glow red.
-    winUnlockBtnObj->setShown(false);
-    winUnlockCloseBtn->setShown(false);
-    for (Node* img : winUnlockImgs) img->setColor({1, 0, 0, 1});
+    winUnlockBtnObj->shown = false;
+    winUnlockCloseBtn->shown = false;
+    for (Node* img : winUnlockImgs) img->color = Colors::Red;
 
     auto seq = g.scene.tweens.sequence();
     seq->appendInterval(SOLVED_SECONDS).appendCallback([this] {
@@ -90,7 +90,7 @@ void UnlockWindow::pushUnlockBtn(const std::string& btnName) {
 
         // The unlocked phone is shown in the item window, where the player first met the lock.
         g.itemWin.showItem(g.havingItemName());
-        g.itemWin.winItemObj->setShown(true);
-        winUnlockObj->setShown(false);
+        g.itemWin.winItemObj->shown = true;
+        winUnlockObj->shown = false;
     });
 }

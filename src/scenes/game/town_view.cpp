@@ -6,8 +6,8 @@
 
 void HeaderBar::showHeldItem(const std::string& itemId, bool held) {
     const int index = Const::retItemIndex(itemId);
-    if (held && index >= 0) itemIconImg->setPicture(g.itemSprites[static_cast<size_t>(index)]);
-    itemIconImg->setShown(held && index >= 0);
+    if (held && index >= 0) itemIconImg->picture = g.itemSprites[static_cast<size_t>(index)];
+    itemIconImg->shown = held && index >= 0;
 }
 
 GameActions::Rows TownView::rows() {
@@ -16,7 +16,7 @@ GameActions::Rows TownView::rows() {
 }
 
 void TownView::rebuild(int t, bool isHiru, const RunState& run) {
-    for (size_t i = 0; i < vPlaceHumanObjs.size(); ++i) vPlaceHumanObjs[i]->setShown(static_cast<int>(i) == t);
+    for (size_t i = 0; i < vPlaceHumanObjs.size(); ++i) vPlaceHumanObjs[i]->shown = static_cast<int>(i) == t;
     vCurrentHumanImgs.clear();
     for (int k = 0; k < Const::HUMAN_COUNT; ++k) {
         const size_t at = static_cast<size_t>(Const::HUMAN_COUNT * t + k);
@@ -25,25 +25,25 @@ void TownView::rebuild(int t, bool isHiru, const RunState& run) {
     const bool inTown = t >= 0 && t < Const::PLACE_COUNT;
 
     if (isHiru) {
-        if (inTown) vPlaceImg->setPicture(bgHiruSps[static_cast<size_t>(t)]);
-        charaColor = {0, 0, 0, 1};
+        if (inTown) vPlaceImg->picture = bgHiruSps[static_cast<size_t>(t)];
+        charaColor = Colors::Black;
         charaColorA = CL_BLACK_A;
         // The date figures belong to the night.
         if (t == 8) {
-            vHumanDateBoyObj->setShown(false);
+            vHumanDateBoyObj->shown = false;
         } else if (t == 5) {
-            vHumanDateGirlObj->setShown(false);
+            vHumanDateGirlObj->shown = false;
         }
     } else {
-        if (inTown) vPlaceImg->setPicture(bgYoruSps[static_cast<size_t>(t)]);
-        charaColor = {1, 1, 1, 1};
+        if (inTown) vPlaceImg->picture = bgYoruSps[static_cast<size_t>(t)];
+        charaColor = Colors::White;
         charaColorA = CL_WHITE_A;
         // Once the suitor's crush has agreed to the date she is no longer out at night in town 5.
-        vHumanDateGirlObj->setShown(!(t == 5 && run.flg("DATA_DATE_GIRL") == 1));
-        if (t == 8) vHumanDateBoyObj->setShown(true);
+        vHumanDateGirlObj->shown = !(t == 5 && run.flg("DATA_DATE_GIRL") == 1);
+        if (t == 8) vHumanDateBoyObj->shown = true;
     }
 
-    for (Node* human : vCurrentHumanImgs) human->setColor(charaColor);
+    for (Node* human : vCurrentHumanImgs) human->color = charaColor;
 }
 
 GameActions::Rows MessageWindow::rows() {

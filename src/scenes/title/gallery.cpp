@@ -9,8 +9,6 @@ namespace {
 
 const char* kItemLabel = "必要アイテム :";
 const char* kHiddenItem = "必要アイテム :？？？？";
-const Color kWhite{1, 1, 1, 1};
-const Color kClearWhite{1, 1, 1, 0};
 
 }  // namespace
 
@@ -77,8 +75,8 @@ Routine TitleMgr::openHintAnime() {
     if (selHintIndex < 0 || selHintIndex >= ROW_COUNT) co_return;
     TitleRowMgr& row = rowMgrArray[static_cast<size_t>(selHintIndex)];
     row.rowBtnObj->shown = false;
-    row.itemImg->color = kClearWhite;
-    row.itemText->color = kClearWhite;
+    row.itemImg->color = Colors::ClearWhite;
+    row.itemText->color = Colors::ClearWhite;
     row.itemImg->picture = itemSps[static_cast<size_t>(selHintIndex)];
     row.itemText->text = kItemLabel + Const::retItemInfo(Const::retItemName(selHintIndex))[0];
 
@@ -91,7 +89,7 @@ Routine TitleMgr::openHintAnime() {
     soundMgr.playSE(SoundMgr::TITLE_HINT);
     for (Node* n : {row.itemImg, row.itemText}) {
         scene.tweens.killTweensOf(n);
-        scene.tweens.color(n, kWhite, 1.0f);
+        scene.tweens.color(n, Colors::White, 1.0f);
     }
     co_return;
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-const Color kOpaqueBlack{0, 0, 0, 1};
-const Color kClearBlack{0, 0, 0, 0};
 
 std::string setting(const nlohmann::json& settings, const char* key) {
     auto it = settings.find(key);
@@ -40,7 +38,7 @@ const TitleMgr::Actions& TitleMgr::actions() {
         Actions::on("HINT_NO",
                     [click](TitleMgr& t) {
                         click(t);
-                        t.eHintWindowObj->setShown(false);
+                        t.eHintWindowObj->shown = false;
                     }),
         Actions::on("HOWTO", [](TitleMgr& t) { t.openRules(); }),
         Actions::on("HOWTO_NEXT", [](TitleMgr& t) { t.nextRule(); }),
@@ -54,12 +52,12 @@ const TitleMgr::Actions& TitleMgr::actions() {
         Actions::on("INIT_ASK",
                     [click](TitleMgr& t) {
                         click(t);
-                        t.winInitObj->setShown(true);
+                        t.winInitObj->shown = true;
                     }),
         Actions::on("INIT_CANCEL",
                     [click](TitleMgr& t) {
                         click(t);
-                        t.winInitObj->setShown(false);
+                        t.winInitObj->shown = false;
                     }),
         Actions::on("INIT",
                     [](TitleMgr& t) {
@@ -107,10 +105,10 @@ void TitleMgr::start() {
     howtoMessageArray = Const::retHowtoMessage();
     fillGallery();
 
-    fadeImg->color = kOpaqueBlack;
+    fadeImg->color = Colors::Black;
     fadeImg->shown = true;
     scene.tweens.killTweensOf(fadeImg);
-    scene.tweens.color(fadeImg, kClearBlack, 1.0f)->onComplete([this] { fadeImg->shown = false; });
+    scene.tweens.color(fadeImg, Colors::ClearBlack, 1.0f)->onComplete([this] { fadeImg->shown = false; });
 }
 
 void TitleMgr::update() {
@@ -133,19 +131,19 @@ void TitleMgr::startRun() {
         store.remove(SaveKeys::DATA_ITEM);
         store.remove(SaveKeys::DATA_HAVING_ITEM);
     }
-    fadeImg->setShown(true);
+    fadeImg->shown = true;
     scene.tweens.killTweensOf(fadeImg);
-    scene.tweens.color(fadeImg, kOpaqueBlack, 2.0f)->onComplete([this] { ctx.app.requestLoad("GameScene"); });
+    scene.tweens.color(fadeImg, Colors::Black, 2.0f)->onComplete([this] { ctx.app.requestLoad("GameScene"); });
 }
 
 void TitleMgr::showGallery(bool shown) {
     soundMgr.playSE(SoundMgr::TITLE_CLICK);
-    mainObj->setShown(!shown);
-    endingObj->setShown(shown);
+    mainObj->shown = !shown;
+    endingObj->shown = shown;
 }
 
 void TitleMgr::askVideo() {
-    eHintWindowObj->setShown(false);
+    eHintWindowObj->shown = false;
     if (rewardedAd && rewardedAd->isLoaded() && ctx.platform.reachable()) ctx.ads.show(rewardedAd);
 }
 
@@ -153,14 +151,14 @@ void TitleMgr::openRules() {
     soundMgr.playSE(SoundMgr::TITLE_CLICK);
     howtoIndex = 0;
     showRulesPage(howtoMessageArray, howtoIndex, {*howtoText, *howtoPageText, *howtoNextText});
-    winHowtoObj->setShown(true);
+    winHowtoObj->shown = true;
 }
 
 void TitleMgr::nextRule() {
     soundMgr.playSE(SoundMgr::TITLE_CLICK);
     ++howtoIndex;
     if (howtoIndex >= static_cast<int>(howtoMessageArray.size()))
-        winHowtoObj->setShown(false);
+        winHowtoObj->shown = false;
     else
         showRulesPage(howtoMessageArray, howtoIndex, {*howtoText, *howtoPageText, *howtoNextText});
 }
