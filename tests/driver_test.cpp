@@ -9,6 +9,7 @@
 #include "engine/driver.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/text_layout.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ const std::filesystem::path kAssets = std::filesystem::path(HOSHI_SOURCE_DIR) / 
 const std::string kShowcase = std::string(HOSHI_SOURCE_DIR) + "/tests/fixtures/showcase.json";
 
 struct Headless {
-    Platform platform{std::make_unique<MemorySaveStore>(), std::filesystem::temp_directory_path(), true};
+    TempDir dataDir{"hoshifuru_driver"};
+    Platform platform{std::make_unique<MemorySaveStore>(), dataDir.path, true};
     RecorderAudio audio{platform.events, nullptr};
     App app{kAssets, platform, audio, ScreenFit::forSafeArea(720, 1280)};
     SdlRenderer renderer{kAssets / "images", 720, 1280};
@@ -108,6 +110,14 @@ TEST(Driver, CommandsAndTheirErrors) {
     EXPECT_EQ(h.app.frameIndex(), 31) << "wait 0.5 is 30 frames, key one more";
 }
 
+TEST(Driver, ASceneThatWillNotLoadNamesTheLineAndTheFile) {
+    Headless h;
+    DriverResult r = h.run("wait 0.1\n# the next line names no scene file\nload NoSuchScene");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.message.rfind("line 3: ", 0), 0u) << r.message;
+    EXPECT_NE(r.message.find("NoSuchScene.json"), std::string::npos) << r.message;
+}
+
 TEST(Driver, MissingSceneFileIsNamed) {
     Headless h;
     h.app.registerScene("TitleScene", {"no_such_title.json", nullptr, nullptr});
@@ -122,7 +132,7 @@ TEST(Driver, MissingSceneFileIsNamed) {
 TEST(Driver, ScreenshotShowsJapaneseTextRedSpanAndTint) {
     Headless h;
     h.app.loadScene(kShowcase);
-    std::filesystem::path png = std::filesystem::temp_directory_path() / "hoshifuru_showcase.png";
+    std::filesystem::path png = h.dataDir.path / "showcase.png";
     ASSERT_EQ(h.run("shot " + png.string()).exitCode, 0);
     ASSERT_TRUE(std::filesystem::exists(png));
     // Count red text pixels inside the message box, and blue pixels of the tinted picture.

@@ -13,6 +13,7 @@
 #include "engine/app.h"
 #include "scenes/ending/ending_mgr.h"
 #include "scenes/scene_registry.h"
+#include "temp_dir.h"
 
 struct SoundAt {
     double t;
@@ -21,7 +22,8 @@ struct SoundAt {
 };
 
 struct EndingHarness {
-    Platform platform{std::make_unique<MemorySaveStore>(), std::filesystem::temp_directory_path(), true};
+    TempDir dataDir{"hoshifuru_ending"};
+    Platform platform{std::make_unique<MemorySaveStore>(), dataDir.path, true};
     RecorderAudio audio{platform.events, nullptr};
     App app;
     std::vector<nlohmann::json> log;  // every event since the last clearLog(), with "t"

@@ -10,6 +10,7 @@
 #include "engine/app.h"
 #include "engine/driver.h"
 #include "scenes/scene_registry.h"
+#include "temp_dir.h"
 
 // How many ad events of that kind ("load", "loaded", "closed", ...) are among these events.
 inline int countAdEvents(const std::vector<nlohmann::json>& events, const std::string& name) {
@@ -19,14 +20,16 @@ inline int countAdEvents(const std::vector<nlohmann::json>& events, const std::s
 }
 
 struct SceneHarness {
+    TempDir ownDataDir{"hoshifuru_scene"};
+    const std::filesystem::path dataDir = ownDataDir.path;  // a data folder of this harness's own
     Platform platform;
     RecorderAudio audio{platform.events, nullptr};
     App app;
     std::ostringstream out;
     Driver driver{app, out};
 
-    explicit SceneHarness(std::filesystem::path dataDir = std::filesystem::temp_directory_path())
-        : platform(std::make_unique<MemorySaveStore>(), std::move(dataDir), true),
+    SceneHarness()
+        : platform(std::make_unique<MemorySaveStore>(), dataDir, true),
           app(std::filesystem::path(HOSHI_SOURCE_DIR) / "assets", platform, audio, ScreenFit::forSafeArea(720, 1280)) {
         registerGameScenes(app);
     }

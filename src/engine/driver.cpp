@@ -109,7 +109,11 @@ DriverResult Driver::run(const std::string& raw) {
         out_ << app_.sceneName() << "\n";
     } else if (cmd == "load") {
         if (rest.empty()) return bad("load needs a scene name");
-        app_.loadScene(rest);
+        try {
+            app_.loadScene(rest);
+        } catch (const SceneError& e) {
+            return {2, "line " + std::to_string(lineNo_) + ": " + e.what()};
+        }
     } else if (cmd == "shot") {
         if (rest.empty()) return bad("shot needs a file name");
         app_.render();
