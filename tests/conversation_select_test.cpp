@@ -48,7 +48,7 @@ protected:
     // other friend has answered.
     void finishQuarrel(int town, int person) {
         const bool bFirst = run.flg("DATA_ANGRY") == Flags::ANGRY_3;
-        auto f = [&](const char* k) { return run.flg(k); };
+        auto f = [&](const char* k) { return run.flg(FlagName::named(k)); };
         if (town == 3 && person == 1) {
             if (f("DATA_ANG_B_1") == 0)
                 run.updateFlg("DATA_ANG_B_1", 1);

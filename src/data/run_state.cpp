@@ -1,5 +1,6 @@
 #include "data/run_state.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "data/const.h"
@@ -20,12 +21,19 @@ void RunState::load() {
     havingItemName = Records::readHeldItem(store_);
 }
 
-void RunState::updateFlg(const std::string& key, int value) {
-    flgDic[key] = value;
+FlagName FlagName::named(std::string_view name) {
+    for (const char* f : Flags::ORDER)
+        if (name == f) return FlagName(f, 0);
+    throw std::invalid_argument("not a story flag: \"" + std::string(name) + "\"");
+}
+
+void RunState::updateFlg(FlagName key, int value) {
+    flgDic[key.c_str()] = value;
     writeFlags();
 }
 
 bool RunState::updateValue(const std::string& key, int value) {
+    if (Const::retItemIndex(key) < 0) throw std::invalid_argument("not an item: \"" + key + "\"");
     SaveBatch batch(store_);  // the held item and the item states change together
     itemDic[key] = value;
     if (value == UPDATE_USE || value == UPDATE_DISCARD) {
@@ -42,8 +50,8 @@ bool RunState::updateValue(const std::string& key, int value) {
     return true;
 }
 
-int RunState::flg(const std::string& key) const {
-    auto it = flgDic.find(key);
+int RunState::flg(FlagName key) const {
+    auto it = flgDic.find(key.c_str());
     return it == flgDic.end() ? 0 : it->second;
 }
 
@@ -54,7 +62,7 @@ int RunState::item(const std::string& itemId) const {
 
 void RunState::writeFlags() {
     std::vector<int> values;
-    for (const char* name : Flags::ORDER) values.push_back(flg(name));
+    for (const char* name : Flags::ORDER) values.push_back(flg(FlagName::named(name)));
     Records::write(store_, Records::flags(), values);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 class SaveStore;
 
@@ -18,6 +19,28 @@ inline constexpr int ANGRY_3 = 3;  // party B (town 3 person 1) was met first
 inline constexpr int ANGRY_6 = 6;  // party A (town 6 person 0) was met first
 }  // namespace Flags
 
+// A story flag's name, checked: a written name that is not a flag of Flags::ORDER does not compile,
+// and a name made while the game runs that is not one throws, so a misspelt flag is never written
+// to a key that nothing reads.
+class FlagName {
+public:
+    consteval FlagName(const char* name) : name_(name) {
+        if (!known(name)) throw "not a story flag";
+    }
+    // Throws std::invalid_argument for a name that is not a story flag.
+    static FlagName named(std::string_view name);
+    const char* c_str() const { return name_; }
+
+private:
+    constexpr FlagName(const char* name, int) : name_(name) {}
+    static constexpr bool known(std::string_view name) {
+        for (const char* f : Flags::ORDER)
+            if (name == f) return true;
+        return false;
+    }
+    const char* name_;
+};
+
 class RunState {
 public:
     static constexpr int UPDATE_NO = 0;
@@ -30,10 +53,11 @@ public:
     // Reads "DATA_ITEM", "DATA_FLG" and "DATA_HAVING_ITEM" with their defaults.
     void load();
 
-    void updateFlg(const std::string& key, int value);
+    void updateFlg(FlagName key, int value);
+    // Throws std::invalid_argument for an id that is not an item: an item state is never lost.
     bool updateValue(const std::string& key, int value);
 
-    int flg(const std::string& key) const;
+    int flg(FlagName key) const;
     int item(const std::string& itemId) const;
 
     std::map<std::string, int> flgDic;

@@ -29,16 +29,18 @@ std::string nameHeader(const std::string& name) { return "【" + name + "】"; }
 void quarrelStep(GameMgr& g, bool partyA) {
     const RunState& r = g.run;
     const bool bFirst = r.flg("DATA_ANGRY") == Flags::ANGRY_3;
-    const std::string own = partyA ? "DATA_ANG_A_" : "DATA_ANG_B_";
-    const std::string other = partyA ? "DATA_ANG_B_" : "DATA_ANG_A_";
+    static constexpr FlagName stagesA[] = {"DATA_ANG_A_1", "DATA_ANG_A_2", "DATA_ANG_A_3"};
+    static constexpr FlagName stagesB[] = {"DATA_ANG_B_1", "DATA_ANG_B_2", "DATA_ANG_B_3"};
+    const FlagName* own = partyA ? stagesA : stagesB;
+    const FlagName* other = partyA ? stagesB : stagesA;
     // Which of the other friend's stages unlocks our second and third stage, on each route. The
     // leader waits for the other's previous stage, the follower for the other's same stage.
     const bool leads = partyA != bFirst;
     const int need2 = leads ? 1 : 2;
     const int need3 = leads ? 2 : 3;
-    if (r.flg(own + "1") == 0) g.updateFlg(own + "1", 1);
-    else if (r.flg(own + "2") == 0 && r.flg(other + std::to_string(need2)) == 1) g.updateFlg(own + "2", 1);
-    else if (r.flg(own + "3") == 0 && r.flg(other + std::to_string(need3)) == 1) g.updateFlg(own + "3", 1);
+    if (r.flg(own[0]) == 0) g.updateFlg(own[0], 1);
+    else if (r.flg(own[1]) == 0 && r.flg(other[need2 - 1]) == 1) g.updateFlg(own[1], 1);
+    else if (r.flg(own[2]) == 0 && r.flg(other[need3 - 1]) == 1) g.updateFlg(own[2], 1);
 }
 
 }  // namespace

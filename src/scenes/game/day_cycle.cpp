@@ -36,6 +36,26 @@ void DayScreen::reset(const std::string& placeName) {
     fDayTitleBtn->shown = false;
 }
 
+void DayScreen::clearLines() {
+    for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText}) t->color = Colors::ClearWhite;
+    fDayRemainText->color = Colors::ClearRed;
+}
+
+void DayScreen::fadeLine(Node* line, const Color& to) {
+    seqOf(line)->append(Tweener::color(line, to, kFadeSeconds));
+}
+
+void DayScreen::showLastDay() {
+    fDayRemainLabelText->text = "宇宙人襲来";
+    fDayRemainText->text = "当日";
+    fDayRemainText->pos = {kLastDayRemainX, fDayRemainText->pos.y};
+}
+
+void DayScreen::fadeAllOut() {
+    for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText, fDayOtherText}) fadeLine(t, Colors::ClearWhite);
+    fadeLine(fDayRemainText, Colors::ClearRed);
+}
+
 // The day line and the days left, on the day-change screen and in the header. The town name is set
 // by the day change itself, as it names the town the player has just arrived in.
 void GameMgr::setDayTexts() {
@@ -54,19 +74,9 @@ Routine GameMgr::fadeDayAnime() {
     dayScreen.fDayPlaceText->text = place;
     header.hPlaceText->text = place;
 
-    dayScreen.fDayDayText->color = Colors::ClearWhite;
-    dayScreen.fDayRemainLabelText->color = Colors::ClearWhite;
-    dayScreen.fDayPlaceText->color = Colors::ClearWhite;
-    dayScreen.fDayRemainText->color = Colors::ClearRed;
-
+    dayScreen.clearLines();
     soundMgr.playSE(isHiru ? SoundMgr::GAME_HIRU : SoundMgr::GAME_YORU);
-
-    auto fade = [this](Node* n, const Color& to) { seqOf(n)->append(Tweener::color(n, to, kFadeSeconds)); };
-    auto showLastDay = [this] {
-        dayScreen.fDayRemainLabelText->text = "宇宙人襲来";
-        dayScreen.fDayRemainText->text = "当日";
-        dayScreen.fDayRemainText->pos = {kLastDayRemainX, dayScreen.fDayRemainText->pos.y};
-    };
+    auto fade = [this](Node* n, const Color& to) { dayScreen.fadeLine(n, to); };
 
     enum class Next { Play, Failure, Ending };
     Next next = Next::Play;
@@ -80,7 +90,7 @@ Routine GameMgr::fadeDayAnime() {
         co_await wait(1.5);
         next = Next::Failure;
     } else {
-        if (dayCount == Const::LAST_DAY) showLastDay();
+        if (dayCount == Const::LAST_DAY) dayScreen.showLastDay();
         fade(dayScreen.fDayDayText, Colors::White);
         fade(dayScreen.fDayPlaceText, Colors::White);
         fade(dayScreen.fDayRemainLabelText, Colors::White);
@@ -88,20 +98,12 @@ Routine GameMgr::fadeDayAnime() {
         next = lastNight ? Next::Ending : Next::Play;
     }
 
-    auto fadeAllOut = [&] {
-        fade(dayScreen.fDayDayText, Colors::ClearWhite);
-        fade(dayScreen.fDayRemainLabelText, Colors::ClearWhite);
-        fade(dayScreen.fDayPlaceText, Colors::ClearWhite);
-        fade(dayScreen.fDayOtherText, Colors::ClearWhite);
-        fade(dayScreen.fDayRemainText, Colors::ClearRed);
-    };
-
     switch (next) {
         case Next::Play:
             fade(dayScreen.fDayRemainText, Colors::Red);
             co_await wait(2);
             townView.rebuild(currentPlaceIndex, isHiru, run);
-            fadeAllOut();
+            dayScreen.fadeAllOut();
             co_await wait(1);
             dayScreen.fDayObj->shown = false;
             dayScreen.fadeImg->shown = false;
@@ -115,7 +117,7 @@ Routine GameMgr::fadeDayAnime() {
         case Next::Ending:
             fade(dayScreen.fDayRemainText, Colors::Red);
             co_await wait(2);
-            fadeAllOut();
+            dayScreen.fadeAllOut();
             co_await wait(2);
             ctx.app.requestLoad("EndingScene");
             break;

@@ -9,6 +9,13 @@ struct DayScreen : GamePart {
 
     // The screen as the scene opens: shown, texts clear, the first town named.
     void reset(const std::string& placeName);
+    // The lines of a new half day, clear, before they fade in.
+    void clearLines();
+    // A one-second fade of a line to `to`.
+    void fadeLine(Node* line, const Color& to);
+    // On the last day the days-left number gives way to the landing-day label.
+    void showLastDay();
+    void fadeAllOut();
 
     BOUND_NODE(fadeImg);
     BOUND_NODE(fDayObj);

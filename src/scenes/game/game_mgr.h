@@ -54,7 +54,7 @@ public:
     // Runs a tap action as if its button was tapped (an unknown one does nothing).
     void pushBtn(const std::string& btnName) { pushAction(btnName); }
 
-    void updateFlg(const std::string& key, int value) { run.updateFlg(key, value); }
+    void updateFlg(FlagName key, int value) { run.updateFlg(key, value); }
     bool updateValue(const std::string& key, int value) { return run.updateValue(key, value); }
     const std::string& havingItemName() const { return run.havingItemName; }
     std::string retConversation();
