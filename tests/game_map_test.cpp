@@ -175,7 +175,10 @@ TEST(GameMap, ButtonsPulseByState) {
     GameHarness h;
     GameMgr& g = h.start();
     // The loops began with the map at scene start and take 2 s a round: at 5 s the pulse is at its peak.
-    h.wait(0.9);
+    // They sleep while the map is closed and are in phase the frame it opens.
+    h.wait(0.9 - 1.0 / 60);
+    h.node("winMapObj").shown = true;
+    h.app.frame();
     const Color normal = g.mapWin.CL_MAP_PLACE_NORMAL;
     EXPECT_TRUE(near(h.node("mapPlaceMgrArray[7].placeIconImg").color, g.mapWin.CL_MAP_PLACE_CURRENT));
     EXPECT_TRUE(near(h.node("mapPlaceMgrArray[7].placeNameText").color, g.mapWin.CL_MAP_PLACE_CURRENT));
@@ -187,6 +190,7 @@ TEST(GameMap, ButtonsPulseByState) {
     EXPECT_TRUE(near(h.node("mapPlaceMgrArray[7].placeIconImg").color, normal));
     EXPECT_TRUE(near(h.node("mapPlaceMgrArray[4].placeNfText").color, normal));
 
+    h.node("winMapObj").shown = false;
     // After a move the old town stops pulsing as the current one and pulses as a neighbour.
     travel(h, 8);
     EXPECT_EQ(moveKbns(g), (std::array<int, 9>{0, 0, 0, 0, 0, 2, 0, 2, 1}));

@@ -116,6 +116,19 @@ void Sequence::releaseKilled() {
     for (auto& t : steps_[current_]) t.release();
 }
 
+bool Sequence::dormant() const {
+    if (!active() || loops_ >= 0) return false;
+    bool anyTarget = false;
+    for (const auto& step : steps_)
+        for (const auto& t : step) {
+            if (t.prop == Tweener::Prop::Callback) return false;
+            if (!t.target) continue;
+            if (t.target->visible()) return false;
+            anyTarget = true;
+        }
+    return anyTarget;
+}
+
 Sequence& Sequence::append(Tweener t) {
     steps_.push_back({std::move(t)});
     return *this;
@@ -223,6 +236,7 @@ void TweenManager::advance(double now) {
     // Index loop: a callback may make new sequences, which start from `now` and so do not move yet.
     for (size_t i = 0; i < running_.size(); ++i) {
         auto seq = running_[i].seq;
+        if (seq->dormant()) continue;
         double dt = now - running_[i].clock;
         running_[i].clock = now;
         if (dt > 0) seq->advance(dt);
@@ -243,5 +257,6 @@ void TweenManager::killAll() {
 }
 
 bool TweenManager::animating() const {
-    return std::any_of(running_.begin(), running_.end(), [](const Entry& e) { return e.seq->active(); });
+    return std::any_of(running_.begin(), running_.end(),
+                       [](const Entry& e) { return e.seq->active() && !e.seq->dormant(); });
 }

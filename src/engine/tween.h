@@ -63,6 +63,9 @@ public:
     bool complete() const { return complete_; }
     bool active() const { return !killed_ && !complete_; }
     bool targets(const Node* node) const;
+    // An endless loop with no callbacks whose every node is hidden: nothing it does can be seen or
+    // felt, so it need not run until one of its nodes shows again.
+    bool dormant() const;
     // A killed sequence's running scale tweens release their targets' scale reach.
     void releaseKilled();
 
@@ -95,7 +98,8 @@ public:
     // The frame loop sets the frame's time first, so sequences made during the frame count from it.
     void setTime(double now) { now_ = now; }
     // Brings every sequence to `now` (seconds): each advances by the time since it was made or last
-    // advanced.
+    // advanced. A dormant one waits; when its nodes show again it catches up in one step, so it
+    // resumes in phase, exactly where it would have been.
     void advance(double now);
     void killAll();
     // Kills every tween that changes `node` (a new tween of a node replaces the old ones).
