@@ -36,6 +36,14 @@ case "$err" in *"line 1"*) ;; *) echo "FAIL bad line message: $err"; fail=$((fai
 out=$("$bin" --version); check "version" 0 "$?"
 [[ "$out" =~ ^hoshifuru\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL version output: $out"; fail=$((fail + 1)); }
 
+# Without a display a window run says so in one line and stops at once, instead of running unseen.
+start=$SECONDS
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$bin" --data-dir "$work/data" 2>&1 >/dev/null)
+check "no display" 2 "$?"
+[ $((SECONDS - start)) -le 1 ] || { echo "FAIL no display took $((SECONDS - start)) s"; fail=$((fail + 1)); }
+[ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && [[ "$err" == *--headless* ]] ||
+    { echo "FAIL no display message: $err"; fail=$((fail + 1)); }
+
 # The title's scene file is named when it is missing.
 mkdir -p "$work/empty_assets"
 run "scene" --scene "$fixtures/missing_scene.json"

@@ -47,6 +47,19 @@ struct SdlLibs {
     bool ok;
 };
 
+// Where no display exists SDL falls back to its invisible offscreen driver and the game would run
+// unseen: name the desktop's own driver, and none where there is no display at all.
+const char* windowVideoDriver() {
+    if (const char* asked = SDL_getenv("SDL_VIDEODRIVER"); asked && *asked) return asked;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (const char* x = SDL_getenv("DISPLAY"); x && *x) return "x11";
+    if (const char* w = SDL_getenv("WAYLAND_DISPLAY"); w && *w) return "wayland";
+    return nullptr;
+#else
+    return "";  // SDL's own choice is the desktop's
+#endif
+}
+
 int runScript(Driver& driver, const std::string& script) {
     if (script == "-") return driver.runAll(std::cin, std::cerr);
     std::error_code ec;
@@ -81,8 +94,20 @@ int runGame(const RunOptions& options) {
         // Set drivers explicitly: no display and no sound device are needed, and SDL's probing is noise.
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    if (!options.headless) {
+        const char* driver = windowVideoDriver();
+        if (!driver) {
+            std::cerr << "hoshifuru: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                         "--headless runs the game without one\n";
+            return 2;
+        }
+        if (*driver) SDL_setenv("SDL_VIDEODRIVER", driver, 1);
+    }
     SdlLibs libs(options.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!libs.ok) return 1;
+    if (!libs.ok) {
+        if (!options.headless) std::cerr << "hoshifuru: cannot open a window; --headless runs the game without one\n";
+        return 2;
+    }
 
     Platform platform(std::make_unique<SqliteSaveStore>(dataDir / "save.db"), dataDir, !options.offline);
     std::filesystem::path sounds = base / "sounds";
