@@ -102,63 +102,63 @@ TEST(SqliteSaveStore, GarbageFileIsMovedAsideNeverDeleted) {
 // reads as that field's default; the other fields keep what was written.
 TEST(Records, EveryListRecordReadsDamagedFieldsAsTheirDefaults) {
     const std::vector<std::string> badFields{"x", "-1", "01", " 1", "1 ", "", "+1", "1.0", "2147483648", "4", "1e0"};
-    for (const Records::Spec* spec : Records::allLists()) {
+    for (const Records::Shape* shape : Records::allLists()) {
         MemorySaveStore store;
-        EXPECT_EQ(Records::read(store, *spec), spec->defaults) << spec->key << ": missing";
+        EXPECT_EQ(Records::read(store, *shape), shape->defaults) << shape->key << ": missing";
 
         // The largest value of each field, as the game writes it, reads back as written.
         std::vector<int> top;
-        for (const auto& allowed : spec->allowed) top.push_back(allowed.back());
-        Records::write(store, *spec, top);
-        EXPECT_EQ(Records::read(store, *spec), top) << spec->key;
-        EXPECT_TRUE(Records::wellFormed(store.getString(spec->key, ""), *spec)) << spec->key;
-        EXPECT_EQ(Records::parse(Records::joinInts(top) + ",1,1", *spec), top) << spec->key << ": extra fields";
+        for (const auto& allowed : shape->allowed) top.push_back(allowed.back());
+        Records::write(store, *shape, top);
+        EXPECT_EQ(Records::read(store, *shape), top) << shape->key;
+        EXPECT_TRUE(Records::wellFormed(store.getString(shape->key, ""), *shape)) << shape->key;
+        EXPECT_EQ(Records::parse(Records::joinInts(top) + ",1,1", *shape), top) << shape->key << ": extra fields";
 
         for (const std::string& bad : badFields) {
             std::vector<std::string> parts;
             for (int v : top) parts.push_back(std::to_string(v));
-            if (std::find(spec->allowed[0].begin(), spec->allowed[0].end(), std::atoi(bad.c_str())) !=
-                    spec->allowed[0].end() &&
+            if (std::find(shape->allowed[0].begin(), shape->allowed[0].end(), std::atoi(bad.c_str())) !=
+                    shape->allowed[0].end() &&
                 bad == std::to_string(std::atoi(bad.c_str())))
                 continue;  // a value this field may hold
             parts[0] = bad;
             std::string text;
             for (size_t i = 0; i < parts.size(); ++i) text += (i ? "," : "") + parts[i];
             std::vector<int> want = top;
-            want[0] = spec->defaults[0];
-            EXPECT_EQ(Records::parse(text, *spec), want) << spec->key << " \"" << text << "\"";
-            EXPECT_FALSE(Records::wellFormed(text, *spec)) << spec->key << " \"" << text << "\"";
+            want[0] = shape->defaults[0];
+            EXPECT_EQ(Records::parse(text, *shape), want) << shape->key << " \"" << text << "\"";
+            EXPECT_FALSE(Records::wellFormed(text, *shape)) << shape->key << " \"" << text << "\"";
         }
         // A short record: the missing fields read as their defaults.
-        std::vector<int> want = spec->defaults;
+        std::vector<int> want = shape->defaults;
         want[0] = top[0];
-        EXPECT_EQ(Records::parse(std::to_string(top[0]), *spec), want) << spec->key << ": short";
-        EXPECT_FALSE(Records::wellFormed(std::to_string(top[0]), *spec)) << spec->key << ": short";
+        EXPECT_EQ(Records::parse(std::to_string(top[0]), *shape), want) << shape->key << ": short";
+        EXPECT_FALSE(Records::wellFormed(std::to_string(top[0]), *shape)) << shape->key << ": short";
     }
 }
 
 TEST(Records, EveryIntegerKeyReadsOutOfRangeValuesAsItsDefault) {
-    for (const Records::IntSpec* spec : Records::allInts()) {
+    for (const Records::IntShape* shape : Records::allInts()) {
         MemorySaveStore store;
-        EXPECT_EQ(Records::read(store, *spec), spec->def) << spec->key;
-        for (int v : spec->allowed) {
-            store.setInt(spec->key, v);
-            EXPECT_EQ(Records::read(store, *spec), v) << spec->key;
+        EXPECT_EQ(Records::read(store, *shape), shape->def) << shape->key;
+        for (int v : shape->allowed) {
+            store.setInt(shape->key, v);
+            EXPECT_EQ(Records::read(store, *shape), v) << shape->key;
         }
         for (int v : {-1, 2, 7, INT32_MIN, INT32_MAX}) {
-            store.setInt(spec->key, v);
-            EXPECT_EQ(Records::read(store, *spec), spec->def) << spec->key << " = " << v;
-            EXPECT_FALSE(Records::wellFormed(v, *spec)) << spec->key << " = " << v;
+            store.setInt(shape->key, v);
+            EXPECT_EQ(Records::read(store, *shape), shape->def) << shape->key << " = " << v;
+            EXPECT_FALSE(Records::wellFormed(v, *shape)) << shape->key << " = " << v;
         }
-        store.setString(spec->key, "1");
-        EXPECT_EQ(Records::read(store, *spec), spec->def) << spec->key << ": a text where an integer belongs";
+        store.setString(shape->key, "1");
+        EXPECT_EQ(Records::read(store, *shape), shape->def) << shape->key << ": a text where an integer belongs";
     }
 }
 
 // The readings that once differed between scenes, now one meaning each.
 TEST(Records, HintsAreLockedAndEndingsUnreachedUnlessExactlyOne) {
     struct Case {
-        const Records::Spec& spec;
+        const Records::Shape& shape;
         std::string text;
         std::vector<int> want;
     } cases[] = {
@@ -171,7 +171,7 @@ TEST(Records, HintsAreLockedAndEndingsUnreachedUnlessExactlyOne) {
         {Records::flags(), "0,0,0,0,0,0,0,0,0,0,0,0,0,6,0", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0}},
         {Records::flags(), "0,0,0,0,0,0,0,0,0,0,0,0,0,5,1", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Records::parse(c.text, c.spec), c.want) << c.spec.key << " " << c.text;
+    for (const auto& c : cases) EXPECT_EQ(Records::parse(c.text, c.shape), c.want) << c.shape.key << " " << c.text;
     MemorySaveStore store;
     store.setString(SaveKeys::DATA_HAVING_ITEM, "ITEM_BANANA");
     EXPECT_EQ(Records::readHeldItem(store), "ITEM_NONE");

@@ -12,19 +12,19 @@ namespace {
 
 const std::vector<int> kOff{0, 1};
 
-Spec uniform(std::string key, std::vector<int> defaults, const std::vector<int>& allowed) {
+Shape uniform(std::string key, std::vector<int> defaults, const std::vector<int>& allowed) {
     std::vector<std::vector<int>> each(defaults.size(), allowed);
-    return Spec{std::move(key), std::move(defaults), std::move(each)};
+    return Shape{std::move(key), std::move(defaults), std::move(each)};
 }
 
-Spec makeFlags() {
-    Spec s = uniform(SaveKeys::DATA_FLG, std::vector<int>(Flags::ORDER.size(), 0), kOff);
+Shape makeFlags() {
+    Shape s = uniform(SaveKeys::DATA_FLG, std::vector<int>(Flags::ORDER.size(), 0), kOff);
     for (size_t i = 0; i < Flags::ORDER.size(); ++i)
         if (std::string(Flags::ORDER[i]) == "DATA_ANGRY") s.allowed[i] = {0, Flags::ANGRY_3, Flags::ANGRY_6};
     return s;
 }
 
-Spec makeItems() {
+Shape makeItems() {
     std::vector<int> defaults(Const::ITEM_COUNT, RunState::UPDATE_NO);
     defaults[0] = RunState::UPDATE_GET;  // the player starts holding nothing
     return uniform(SaveKeys::DATA_ITEM, defaults,
@@ -48,29 +48,29 @@ bool allowedInt(int v, const std::vector<int>& allowed) {
 
 }  // namespace
 
-const Spec& flags() {
-    static const Spec s = makeFlags();
+const Shape& flags() {
+    static const Shape s = makeFlags();
     return s;
 }
 
-const Spec& items() {
-    static const Spec s = makeItems();
+const Shape& items() {
+    static const Shape s = makeItems();
     return s;
 }
 
-const Spec& knownTowns() {
-    static const Spec s = uniform(SaveKeys::DATA_PLACE_INDEX, std::vector<int>(9, 0), kOff);
+const Shape& knownTowns() {
+    static const Shape s = uniform(SaveKeys::DATA_PLACE_INDEX, std::vector<int>(9, 0), kOff);
     return s;
 }
 
-const Spec& clearInfo() {
-    static const Spec s = uniform(SaveKeys::DATA_CLEAR_INFO, std::vector<int>(Const::ITEM_COUNT, 0), kOff);
+const Shape& clearInfo() {
+    static const Shape s = uniform(SaveKeys::DATA_CLEAR_INFO, std::vector<int>(Const::ITEM_COUNT, 0), kOff);
     return s;
 }
 
-const Spec& hints(int itemIndex) {
-    static const std::vector<Spec> all = [] {
-        std::vector<Spec> v;
+const Shape& hints(int itemIndex) {
+    static const std::vector<Shape> all = [] {
+        std::vector<Shape> v;
         for (int i = -1; i < Const::ITEM_COUNT; ++i) v.push_back(uniform(hintKey(i), {0, 0, 0}, kOff));
         return v;
     }();
@@ -78,71 +78,71 @@ const Spec& hints(int itemIndex) {
     return all[static_cast<size_t>(itemIndex + 1)];
 }
 
-const IntSpec& lier() {
-    static const IntSpec s{SaveKeys::DATA_LIER, 0, kOff};
+const IntShape& lier() {
+    static const IntShape s{SaveKeys::DATA_LIER, 0, kOff};
     return s;
 }
 
-const IntSpec& sound() {
-    static const IntSpec s{SaveKeys::SOUND, 1, kOff};
+const IntShape& sound() {
+    static const IntShape s{SaveKeys::SOUND, 1, kOff};
     return s;
 }
 
-const IntSpec& getAd() {
-    static const IntSpec s{SaveKeys::GETAD, 0, kOff};
+const IntShape& getAd() {
+    static const IntShape s{SaveKeys::GETAD, 0, kOff};
     return s;
 }
 
-const IntSpec& moved() {
-    static const IntSpec s{SaveKeys::MOVE, 0, kOff};
+const IntShape& moved() {
+    static const IntShape s{SaveKeys::MOVE, 0, kOff};
     return s;
 }
 
-std::vector<const Spec*> allLists() {
-    std::vector<const Spec*> out{&flags(), &items(), &knownTowns(), &clearInfo()};
+std::vector<const Shape*> allLists() {
+    std::vector<const Shape*> out{&flags(), &items(), &knownTowns(), &clearInfo()};
     for (int i = -1; i < Const::ITEM_COUNT; ++i) out.push_back(&hints(i));
     return out;
 }
 
-std::vector<const IntSpec*> allInts() { return {&lier(), &sound(), &getAd(), &moved()}; }
+std::vector<const IntShape*> allInts() { return {&lier(), &sound(), &getAd(), &moved()}; }
 
-std::vector<int> parse(const std::string& text, const Spec& spec) {
+std::vector<int> parse(const std::string& text, const Shape& shape) {
     std::vector<std::string> parts = split(text, ",");
-    std::vector<int> out = spec.defaults;
+    std::vector<int> out = shape.defaults;
     for (size_t i = 0; i < out.size() && i < parts.size(); ++i) {
         int v;
-        if (fieldValue(parts[i], spec.allowed[i], v)) out[i] = v;
+        if (fieldValue(parts[i], shape.allowed[i], v)) out[i] = v;
     }
     return out;
 }
 
-bool wellFormed(const std::string& text, const Spec& spec) {
+bool wellFormed(const std::string& text, const Shape& shape) {
     std::vector<std::string> parts = split(text, ",");
-    if (parts.size() < spec.fields()) return false;
+    if (parts.size() < shape.fields()) return false;
     for (const std::string& p : parts) {
         if (p.empty() || p.size() > 9 || !std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return false;
     }
     int v;
-    for (size_t i = 0; i < spec.fields(); ++i)
-        if (!fieldValue(parts[i], spec.allowed[i], v)) return false;
+    for (size_t i = 0; i < shape.fields(); ++i)
+        if (!fieldValue(parts[i], shape.allowed[i], v)) return false;
     return true;
 }
 
-std::vector<int> read(SaveStore& store, const Spec& spec) {
-    return parse(store.getString(spec.key, joinInts(spec.defaults)), spec);
+std::vector<int> read(SaveStore& store, const Shape& shape) {
+    return parse(store.getString(shape.key, joinInts(shape.defaults)), shape);
 }
 
-void write(SaveStore& store, const Spec& spec, const std::vector<int>& values) {
-    store.setString(spec.key, joinInts(values));
+void write(SaveStore& store, const Shape& shape, const std::vector<int>& values) {
+    store.setString(shape.key, joinInts(values));
 }
 
-int read(SaveStore& store, const IntSpec& spec) {
-    int v = store.getInt(spec.key, spec.def);
-    return allowedInt(v, spec.allowed) ? v : spec.def;
+int read(SaveStore& store, const IntShape& shape) {
+    int v = store.getInt(shape.key, shape.def);
+    return allowedInt(v, shape.allowed) ? v : shape.def;
 }
 
-bool wellFormed(int value, const IntSpec& spec) { return allowedInt(value, spec.allowed); }
+bool wellFormed(int value, const IntShape& shape) { return allowedInt(value, shape.allowed); }
 
 std::string readHeldItem(SaveStore& store) {
     std::string id = store.getString(SaveKeys::DATA_HAVING_ITEM, SaveKeys::DEF_HAVING_ITEM);

@@ -13,43 +13,43 @@ class SaveStore;
 
 namespace Records {
 
-struct Spec {
+struct Shape {
     std::string key;
     std::vector<int> defaults;              // one a field
     std::vector<std::vector<int>> allowed;  // one a field: the values it may hold
     size_t fields() const { return defaults.size(); }
 };
 
-struct IntSpec {
+struct IntShape {
     std::string key;
     int def;
     std::vector<int> allowed;
 };
 
 // The list records.
-const Spec& flags();           // "DATA_FLG": fifteen flags in flag index order
-const Spec& items();           // "DATA_ITEM": the state 0-3 of each item in item index order
-const Spec& knownTowns();      // "DATA_PLACE_INDEX": 1 = the town is known on the map
-const Spec& clearInfo();       // "DATA_CLEAR_INFO": 1 = the ending of that item was reached
-const Spec& hints(int itemIndex);  // "DATA_HINT_0" to "_8", or "DATA_HINT_LIER" for -1: 1 = unlocked
+const Shape& flags();           // "DATA_FLG": fifteen flags in flag index order
+const Shape& items();           // "DATA_ITEM": the state 0-3 of each item in item index order
+const Shape& knownTowns();      // "DATA_PLACE_INDEX": 1 = the town is known on the map
+const Shape& clearInfo();       // "DATA_CLEAR_INFO": 1 = the ending of that item was reached
+const Shape& hints(int itemIndex);  // "DATA_HINT_0" to "_8", or "DATA_HINT_LIER" for -1: 1 = unlocked
 // The integer keys.
-const IntSpec& lier();   // "DATA_LIER": 1 = the liar was unmasked
-const IntSpec& sound();  // "SOUND": 1 on, 0 off
-const IntSpec& getAd();  // "GETAD": 1 = the title is entered from another scene
-const IntSpec& moved();  // "MOVE": 1 = the share picture was copied
+const IntShape& lier();   // "DATA_LIER": 1 = the liar was unmasked
+const IntShape& sound();  // "SOUND": 1 on, 0 off
+const IntShape& getAd();  // "GETAD": 1 = the title is entered from another scene
+const IntShape& moved();  // "MOVE": 1 = the share picture was copied
 // Every list record and every integer key, for checks over the whole store.
-std::vector<const Spec*> allLists();
-std::vector<const IntSpec*> allInts();
+std::vector<const Shape*> allLists();
+std::vector<const IntShape*> allInts();
 
 // Reading text as a record, and whether it is exactly as the game writes it (every field present and
 // one of its values).
-std::vector<int> parse(const std::string& text, const Spec& spec);
-bool wellFormed(const std::string& text, const Spec& spec);
+std::vector<int> parse(const std::string& text, const Shape& shape);
+bool wellFormed(const std::string& text, const Shape& shape);
 
-std::vector<int> read(SaveStore& store, const Spec& spec);
-void write(SaveStore& store, const Spec& spec, const std::vector<int>& values);
-int read(SaveStore& store, const IntSpec& spec);
-bool wellFormed(int value, const IntSpec& spec);
+std::vector<int> read(SaveStore& store, const Shape& shape);
+void write(SaveStore& store, const Shape& shape, const std::vector<int>& values);
+int read(SaveStore& store, const IntShape& shape);
+bool wellFormed(int value, const IntShape& shape);
 
 // "DATA_HAVING_ITEM": the held item's id; an id the game does not know reads as "ITEM_NONE".
 std::string readHeldItem(SaveStore& store);

@@ -149,14 +149,14 @@ private:
     void check() {
         SaveStore& store = app_.platform().store();
         const std::string missing = "\x01";
-        for (const Records::Spec* spec : Records::allLists()) {
-            std::string text = store.getString(spec->key, missing);
-            if (text != missing && !Records::wellFormed(text, *spec))
-                violation(spec->key + " is stored as \"" + text + "\"");
+        for (const Records::Shape* shape : Records::allLists()) {
+            std::string text = store.getString(shape->key, missing);
+            if (text != missing && !Records::wellFormed(text, *shape))
+                violation(shape->key + " is stored as \"" + text + "\"");
         }
-        for (const Records::IntSpec* spec : Records::allInts()) {
-            int a = store.getInt(spec->key, -7), b = store.getInt(spec->key, -8);
-            if (a == b && !Records::wellFormed(a, *spec)) violation(spec->key + " is stored as " + std::to_string(a));
+        for (const Records::IntShape* shape : Records::allInts()) {
+            int a = store.getInt(shape->key, -7), b = store.getInt(shape->key, -8);
+            if (a == b && !Records::wellFormed(a, *shape)) violation(shape->key + " is stored as " + std::to_string(a));
         }
         std::string heldText = store.getString(SaveKeys::DATA_HAVING_ITEM, SaveKeys::DEF_HAVING_ITEM);
         if (Const::retItemIndex(heldText) < 0) violation("DATA_HAVING_ITEM is stored as \"" + heldText + "\"");
