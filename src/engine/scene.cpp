@@ -222,6 +222,9 @@ struct Loader {
 
 std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesystem::path& file,
                                  const SceneLoadOptions& options) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw SceneError("scene file " + file.string() + " (" + sceneName + ") is a folder");
     std::ifstream in(file);
     if (!in) throw SceneError("scene file " + file.string() + " (" + sceneName + ") is missing or unreadable");
     json j;
@@ -229,6 +232,8 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
         j = json::parse(in, nullptr, true, /*ignore_comments=*/true);
     } catch (const json::parse_error& e) {
         throw SceneError(file.string() + ": not valid JSON: " + e.what());
+    } catch (const std::ios_base::failure& e) {
+        throw SceneError(file.string() + ": cannot be read: " + e.what());
     }
     if (!j.is_object() || !j.contains("root")) throw SceneError(file.string() + ": no \"root\" node");
     // Settings may also come in pieces: "settingsIncludes": ["game/colours.json", ...] merge in order.
