@@ -153,7 +153,7 @@ private:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     tapAt(static_cast<float>(e.button.x * ratio_), static_cast<float>(e.button.y * ratio_));
                 break;
-            case SDL_KEYDOWN: app_->queueKey(keyName(e.key.keysym.sym)); break;
+            case SDL_KEYDOWN: app_->keyPress(keyName(e.key.keysym.sym)); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     app_->setFit(fitToSafeArea());
