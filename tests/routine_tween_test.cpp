@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_clock.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -10,23 +12,7 @@
 
 namespace {
 
-// Drives a scheduler and tweens in frames of 1/60 s, as the app's frame loop does.
-struct Clock {
-    RoutineScheduler routines;
-    TweenManager tweens;
-    int64_t frame = 0;
-    double time() const { return static_cast<double>(frame) / 60.0; }
-    void step() {
-        ++frame;
-        tweens.setTime(time());
-        routines.step(frame, time());
-        tweens.advance(time());
-    }
-    void run(double seconds) {
-        int64_t end = frame + static_cast<int64_t>(seconds * 60 + 0.5);
-        while (frame < end) step();
-    }
-};
+using Clock = TestClock;
 
 Routine recordAfter(Clock& c, double seconds, std::vector<int64_t>& frames) {
     frames.push_back(c.frame);

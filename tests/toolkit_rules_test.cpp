@@ -3,6 +3,8 @@
 // throw, and action tables.
 #include <gtest/gtest.h>
 
+#include "test_clock.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -34,23 +36,7 @@ std::string linesOf(const std::string& text, float width) {
     return out;
 }
 
-// Frames of 1/60 s, routines before tweens, as the app runs them.
-struct Clock {
-    RoutineScheduler routines;
-    TweenManager tweens;
-    int64_t frame = 0;
-    double time() const { return static_cast<double>(frame) / 60.0; }
-    void step() {
-        ++frame;
-        tweens.setTime(time());
-        routines.step(frame, time());
-        tweens.advance(time());
-    }
-    void run(double seconds) {
-        int64_t end = frame + static_cast<int64_t>(seconds * 60 + 0.5);
-        while (frame < end) step();
-    }
-};
+using Clock = TestClock;
 
 // An app on the fixture scene, which has no controller: its taps come back as "action" events.
 struct FixtureApp {
