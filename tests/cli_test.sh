@@ -115,6 +115,13 @@ bad_script "shot to a full disk" "could not write" "shot /dev/full"
 bad_script "wait beyond the clock" "longer than" "wait 1e30"
 bad_script "load a folder" "$work" "load $work"
 bad_script "load a long name" "scene file" "load $long"
+# With no Japanese font the game could show no word: it names the font and stops. The fontconfig
+# set-up here knows no font folder at all; the fresh data folder holds no answer of an earlier launch.
+mkdir -p "$work/fc"
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' "$work/fc" >"$work/fc/fonts.conf"
+FONTCONFIG_FILE="$work/fc/fonts.conf" "$bin" --headless --data-dir "$work/nofont" --script /dev/null 2>"$work/err" >/dev/null
+check "no CJK font" 2 "$?"
+grep -q "Noto Sans CJK JP" "$work/err" || { echo "FAIL no font message: $(head -c 300 "$work/err")"; fail=$((fail + 1)); }
 head -c 100000 /dev/zero | "$bin" --headless --data-dir "$work/data" --scene "$fixtures/showcase.json" --script - 2>"$work/err" >/dev/null
 check "script without line breaks" 2 "$?"
 grep -q "longer than 65536" "$work/err" || { echo "FAIL long line message: $(cat "$work/err")"; fail=$((fail + 1)); }

@@ -1,12 +1,21 @@
 // The desktop finds the game's faces through fontconfig.
 #include <fontconfig/fontconfig.h>
 
+#include <filesystem>
+
 #include "engine/sdl/fonts.h"
 
 // Both faces from one fontconfig set-up: loading its configuration is the expensive part.
 bool findSystemFaces(FontFace& regular, FontFace& bold) {
     FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return false;
+    if (!config) {
+        // No fontconfig set-up at all: look where Debian's fonts-noto-cjk puts the faces. A set-up
+        // that answers without a CJK face is believed: the font is missing.
+        auto at = [](const char* file) { return std::filesystem::exists(file) ? FontFace{file, 0} : FontFace{}; };
+        regular = at("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+        bold = at("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc");
+        return !regular.path.empty();
+    }
     auto find = [config](const char* pattern, FontFace& out) {
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
         FcConfigSubstitute(config, pat, FcMatchPattern);

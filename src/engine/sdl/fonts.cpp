@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 namespace {
 
@@ -58,21 +57,14 @@ void FontLibrary::locate() {
         boldIndex_ = bold.index;
         return;
     }
+    regular = bold = {};  // nothing half read from the answer
     findSystemFaces(regular, bold);
-    if (regular.path.empty()) {
-        const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-        if (std::filesystem::exists(fallback)) regular = {fallback, 0};
-    }
-    if (bold.path.empty()) {
-        const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-        bold = std::filesystem::exists(fallback) ? FontFace{fallback, 0} : regular;
-    }
+    if (bold.path.empty()) bold = regular;
     regularPath_ = regular.path;
     regularIndex_ = regular.index;
     boldPath_ = bold.path;
     boldIndex_ = bold.index;
-    if (regularPath_.empty()) std::cerr << "hoshifuru: Noto Sans CJK JP not found (install fonts-noto-cjk)\n";
-    else if (!answerFile_.empty()) writeAnswer(answerFile_, regular, bold);
+    if (!regularPath_.empty() && !answerFile_.empty()) writeAnswer(answerFile_, regular, bold);
 }
 
 FontLibrary::~FontLibrary() {
