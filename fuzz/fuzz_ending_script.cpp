@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h->platform.store().setString(SaveKeys::DATA_HAVING_ITEM, size % 2 ? "ITEM_FISH" : "ITEM_WEAPON");
     h->app.loadScene("EndingScene");
     auto& mgr = dynamic_cast<EndingMgr&>(*h->app.controller());
-    mgr.messageArray = Records::split(text, "###");
+    mgr.speech.messageArray = Records::split(text, "###");
     // A hundred seconds of game time at most: enough for a short script, and a bound on each input.
     for (int i = 0; i < 6000 && h->app.sceneName() == "EndingScene"; ++i) {
         if (i % 30 == 0) h->app.press("NEXT");

@@ -33,15 +33,15 @@ TEST(EndingAnime, TheAlienLandsOnItsBeamAtTheSameSpeedOnEveryScreen) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EndingHarness h(c.w, c.h);
         EndingMgr& m = h.start("ITEM_NONE");
-        EXPECT_FLOAT_EQ(m.grayHeight, c.grayHeight);
+        EXPECT_FLOAT_EQ(m.stage.grayHeight, c.grayHeight);
         Node& gray = h.node("grayImg");
         Node& light = h.node("lightImg");
 
         EXPECT_NEAR(when(h, [&] { return !h.soundsOf(SoundMgr::END_GRAY_SHIP).empty(); }), 0.5, kSlack);
         EXPECT_NEAR(when(h, [&] { return light.shown; }), 1.0, kSlack);
-        EXPECT_EQ(light.picture, m.lightSps[0]);
+        EXPECT_EQ(light.picture, m.stage.lightSps[0]);
         for (size_t f = 1; f <= 5; ++f)
-            EXPECT_NEAR(when(h, [&] { return light.picture == m.lightSps[f]; }), 1.0 + 0.05 * static_cast<double>(f),
+            EXPECT_NEAR(when(h, [&] { return light.picture == m.stage.lightSps[f]; }), 1.0 + 0.05 * static_cast<double>(f),
                         kSlack);
         // Straight down, at an even pace, from the frame the beam is fully open.
         const double landed = 1.25 + c.descent;
@@ -49,7 +49,7 @@ TEST(EndingAnime, TheAlienLandsOnItsBeamAtTheSameSpeedOnEveryScreen) {
         EXPECT_NEAR(gray.pos.y, c.grayHeight / 2, c.grayHeight * 2 * kFrame / c.descent);
         EXPECT_NEAR(when(h, [&] { return gray.pos.y == 0; }), landed, kSlack);
         for (size_t f = 6; f <= 9; ++f)
-            EXPECT_NEAR(when(h, [&] { return light.picture == m.lightSps[f]; }),
+            EXPECT_NEAR(when(h, [&] { return light.picture == m.stage.lightSps[f]; }),
                         landed + 0.5 + 0.05 * static_cast<double>(f - 5), kSlack);
         const double lightOff = when(h, [&] { return !light.shown; });
         EXPECT_NEAR(lightOff, landed + 0.75, kSlack);
@@ -57,7 +57,7 @@ TEST(EndingAnime, TheAlienLandsOnItsBeamAtTheSameSpeedOnEveryScreen) {
         h.wait(0.5 + 0.5);
         EXPECT_GT(h.node("serifBgImg").color.a, 0.3f);
         EXPECT_LT(h.node("serifBgImg").color.a, 1.0f);
-        EXPECT_NEAR(when(h, [&] { return m.messageIndex == 0; }), c.descent + 3.5, kSlack);
+        EXPECT_NEAR(when(h, [&] { return m.speech.messageIndex == 0; }), c.descent + 3.5, kSlack);
         EXPECT_EQ(h.node("serifBgImg").color, (Color{1, 1, 1, 1}));
         EXPECT_EQ(h.soundsOf(SoundMgr::END_GRAY_SHIP).size(), 1u) << "one hum for the arrival";
     }
@@ -66,7 +66,7 @@ TEST(EndingAnime, TheAlienLandsOnItsBeamAtTheSameSpeedOnEveryScreen) {
 TEST(EndingAnime, AfterTheLastPageTheAlienLeavesThenTheResultPanelOpens) {
     EndingHarness h;
     EndingMgr& m = h.start("ITEM_MIRROR");
-    ASSERT_TRUE(h.playTo(static_cast<int>(m.messageArray.size()) - 1));
+    ASSERT_TRUE(h.playTo(static_cast<int>(m.speech.messageArray.size()) - 1));
     h.clearLog();
     EXPECT_TRUE(h.press("NEXT"));
     const double t0 = h.now();
@@ -78,19 +78,19 @@ TEST(EndingAnime, AfterTheLastPageTheAlienLeavesThenTheResultPanelOpens) {
 
     Node& light = h.node("lightImg");
     EXPECT_NEAR(when(h, [&] { return light.shown; }), t0 + 0.5, kSlack);
-    EXPECT_EQ(light.picture, m.lightSps[9]) << "the light comes on with the frame it last had";
-    const double ascent = m.grayHeight / 100.0 * 0.3;
+    EXPECT_EQ(light.picture, m.stage.lightSps[9]) << "the light comes on with the frame it last had";
+    const double ascent = m.stage.grayHeight / 100.0 * 0.3;
     const double rise = when(h, [&] { return h.node("grayImg").pos.y > 0; });
     EXPECT_NEAR(rise, t0 + 0.75 + kFrame, kSlack);
     std::vector<SoundAt> hum = h.soundsOf(SoundMgr::END_GRAY_SHIP);
     ASSERT_EQ(hum.size(), 2u) << "once when the light comes on, again as the alien rises";
     EXPECT_NEAR(hum[0].t, t0 + 0.5, kSlack);
     EXPECT_NEAR(hum[1].t, t0 + 0.75, kSlack);
-    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").pos.y == m.grayHeight; }), t0 + 0.75 + ascent, kSlack);
-    EXPECT_EQ(m.itemAnimeStatus, 0);
+    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").pos.y == m.stage.grayHeight; }), t0 + 0.75 + ascent, kSlack);
+    EXPECT_EQ(m.stage.itemAnimeStatus, 0);
     const double out = when(h, [&] { return !light.shown; });
     EXPECT_NEAR(out, t0 + 0.75 + ascent + 0.75, kSlack);
-    EXPECT_EQ(m.itemAnimeStatus, 1);
+    EXPECT_EQ(m.stage.itemAnimeStatus, 1);
 
     const double panel = when(h, [&] { return h.shown("lastObj"); });
     EXPECT_NEAR(panel, out + 1.0, kSlack);
@@ -115,7 +115,7 @@ TEST(EndingAnime, AnEndPageTakesTheAlienAwayAtOnceAndOpensTheResult) {
         SCOPED_TRACE(item);
         EndingHarness h;
         EndingMgr& m = h.start(item);
-        ASSERT_TRUE(h.playTo(static_cast<int>(m.messageArray.size()) - 2));
+        ASSERT_TRUE(h.playTo(static_cast<int>(m.speech.messageArray.size()) - 2));
         h.clearLog();
         EXPECT_TRUE(h.press("NEXT"));
         EXPECT_FALSE(h.node("grayMainObj").shown) << "no departure: the alien simply vanishes";
@@ -133,8 +133,8 @@ TEST(EndingAnime, ADepartureOnABackPageNeverOpensTheResult) {
     EndingMgr& m = h.start("ITEM_FLOWER");
     ASSERT_TRUE(h.playTo(20));
     EXPECT_TRUE(h.press("NEXT"));  // over the BACK page
-    h.wait(0.75 + m.grayHeight / 100.0 * 0.3 + 0.75 + 1.0 + 5);
-    EXPECT_EQ(m.itemAnimeStatus, 1) << "the alien has gone";
+    h.wait(0.75 + m.stage.grayHeight / 100.0 * 0.3 + 0.75 + 1.0 + 5);
+    EXPECT_EQ(m.stage.itemAnimeStatus, 1) << "the alien has gone";
     EXPECT_FALSE(h.shown("lastObj"));
     EXPECT_TRUE(h.node("serifNextBtnObj").shown) << "the talk waits for the player";
 }
@@ -146,16 +146,16 @@ TEST(EndingAnime, TheFishFlapsUntilTheAlienHasGone) {
     h.clearLog();
     EXPECT_TRUE(h.press("NEXT"));  // over the FISH page
     const double f0 = h.now();
-    EXPECT_EQ(h.node("grayImg").picture, m.gFish1Sp);
-    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.gFish2Sp; }), f0 + 1.5, kSlack);
-    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.gFish1Sp; }), f0 + 1.7, kSlack);
-    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.gFish2Sp; }), f0 + 1.8, kSlack);
-    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.gFish1Sp; }), f0 + 1.9, kSlack);
+    EXPECT_EQ(h.node("grayImg").picture, m.stage.gFish1Sp);
+    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.stage.gFish2Sp; }), f0 + 1.5, kSlack);
+    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.stage.gFish1Sp; }), f0 + 1.7, kSlack);
+    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.stage.gFish2Sp; }), f0 + 1.8, kSlack);
+    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.stage.gFish1Sp; }), f0 + 1.9, kSlack);
     // Play on over the departure; it keeps flapping every 1.9 s while the alien rises.
     ASSERT_TRUE(h.playTo(20));
     EXPECT_TRUE(h.press("NEXT"));  // over the BACK page: the departure starts
     const double back = h.now();
-    ASSERT_TRUE(h.waitUntil([&] { return m.itemAnimeStatus == 1; }, 10));
+    ASSERT_TRUE(h.waitUntil([&] { return m.stage.itemAnimeStatus == 1; }, 10));
     const double gone = h.now();
     std::vector<SoundAt> flaps = h.soundsOf(SoundMgr::END_FISH_HANE);
     ASSERT_GE(flaps.size(), 3u);
@@ -174,22 +174,22 @@ TEST(EndingAnime, TheLetterTearsNeverStop) {
     EndingMgr& m = h.start("ITEM_LETTER");
     ASSERT_TRUE(h.playTo(11));
     EXPECT_TRUE(h.press("NEXT"));  // over the LETTER page
-    EXPECT_EQ(h.node("grayImg").picture, m.gLetterSp);
+    EXPECT_EQ(h.node("grayImg").picture, m.stage.gLetterSp);
     ASSERT_TRUE(h.playTo(17));
     EXPECT_TRUE(h.press("NEXT"));  // over the TEAR page
     const double t0 = h.now();
-    EXPECT_EQ(h.node("grayImg").picture, m.gTear1Sp);
-    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.gTear2Sp; }), t0 + 0.5, kSlack);
-    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.gTear1Sp; }), t0 + 1.0, kSlack);
+    EXPECT_EQ(h.node("grayImg").picture, m.stage.gTear1Sp);
+    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.stage.gTear2Sp; }), t0 + 0.5, kSlack);
+    EXPECT_NEAR(when(h, [&] { return h.node("grayImg").picture == m.stage.gTear1Sp; }), t0 + 1.0, kSlack);
     h.playToResult();
-    EXPECT_EQ(m.itemAnimeStatus, 1);
+    EXPECT_EQ(m.stage.itemAnimeStatus, 1);
     // Long after the departure and the result panel, the pictures still alternate.
     h.wait(3.0);
     const std::string a = h.node("grayImg").picture;
     h.wait(0.5);
     const std::string b = h.node("grayImg").picture;
     EXPECT_NE(a, b);
-    EXPECT_TRUE((a == m.gTear1Sp && b == m.gTear2Sp) || (a == m.gTear2Sp && b == m.gTear1Sp));
+    EXPECT_TRUE((a == m.stage.gTear1Sp && b == m.stage.gTear2Sp) || (a == m.stage.gTear2Sp && b == m.stage.gTear1Sp));
 }
 
 TEST(EndingAnime, PhotosPopUpASecondAfterTheirPageAndGoWhenThePageAfterIsLeft) {
@@ -209,7 +209,7 @@ TEST(EndingAnime, PhotosPopUpASecondAfterTheirPageAndGoWhenThePageAfterIsLeft) {
         EXPECT_TRUE(h.press("NEXT"));
         const double t0 = h.now();
         EXPECT_FALSE(p.shown) << "leaving the page after a photo takes it away";
-        EXPECT_EQ(p.picture, m.grayPhotoSps[static_cast<size_t>(c.photo)]);
+        EXPECT_EQ(p.picture, m.stage.grayPhotoSps[static_cast<size_t>(c.photo)]);
         EXPECT_FLOAT_EQ(p.rotation, c.angle);
         EXPECT_EQ(p.scale, (Vec2{0.2f, 0.2f}));
         const double up = when(h, [&] { return p.shown; });
@@ -234,34 +234,34 @@ TEST(EndingAnime, TheAttackShowsEveryFlashFrameThenTheAlienKeepsItsPose) {
     const double t0 = h.now();
     Node& flash = h.node("grayAttackImg");
     EXPECT_NEAR(when(h, [&] { return flash.shown; }), t0 + 1.0, kSlack);
-    EXPECT_EQ(h.node("grayImg").picture, m.gAttackSp);
+    EXPECT_EQ(h.node("grayImg").picture, m.stage.gAttackSp);
     ASSERT_EQ(h.soundsOf(SoundMgr::END_ATTACK).size(), 1u);
-    for (size_t f = 0; f < m.grayAttackSps.size(); ++f) {
-        EXPECT_EQ(flash.picture, m.grayAttackSps[f]) << "frame " << f;
+    for (size_t f = 0; f < m.stage.grayAttackSps.size(); ++f) {
+        EXPECT_EQ(flash.picture, m.stage.grayAttackSps[f]) << "frame " << f;
         EXPECT_TRUE(flash.shown);
         h.wait(0.05);
     }
     EXPECT_FALSE(flash.shown);
-    EXPECT_EQ(h.node("grayImg").picture, m.gAttackSp);
+    EXPECT_EQ(h.node("grayImg").picture, m.stage.gAttackSp);
 }
 
 TEST(EndingAnime, PicturesOfTheCommandPages) {
     const struct {
         const char* item;
         int before;
-        const std::string EndingMgr::*picture;
-    } cases[] = {{"ITEM_FLOWER", 6, &EndingMgr::gFlowerSp},
-                 {"ITEM_WEAPON", 5, &EndingMgr::gAngrySp},
-                 {"ITEM_MIRROR", 23, &EndingMgr::gHeadSp}};
+        const std::string EndingStage::*picture;
+    } cases[] = {{"ITEM_FLOWER", 6, &EndingStage::gFlowerSp},
+                 {"ITEM_WEAPON", 5, &EndingStage::gAngrySp},
+                 {"ITEM_MIRROR", 23, &EndingStage::gHeadSp}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         EndingHarness h;
         EndingMgr& m = h.start(c.item);
         ASSERT_TRUE(h.playTo(c.before));
-        EXPECT_NE(h.node("grayImg").picture, m.*c.picture);
+        EXPECT_NE(h.node("grayImg").picture, m.stage.*c.picture);
         EXPECT_TRUE(h.press("NEXT"));
-        EXPECT_EQ(h.node("grayImg").picture, m.*c.picture);
-        EXPECT_EQ(m.messageIndex, c.before + 2);
+        EXPECT_EQ(h.node("grayImg").picture, m.stage.*c.picture);
+        EXPECT_EQ(m.speech.messageIndex, c.before + 2);
     }
 }
 

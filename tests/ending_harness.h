@@ -97,7 +97,7 @@ struct EndingHarness {
     bool playTo(int page, double limit = 300) {
         for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
             if (shown("serifNextBtnObj")) {
-                if (mgr().messageIndex >= page) return mgr().messageIndex == page;
+                if (mgr().speech.messageIndex >= page) return mgr().speech.messageIndex == page;
                 EXPECT_TRUE(press("NEXT"));
             }
             frame();
@@ -116,10 +116,10 @@ struct EndingHarness {
         std::vector<Press> presses;
         for (int i = 0; i < static_cast<int>(limit * 60) && !shown("lBtnObj"); ++i) {
             if (shown("serifNextBtnObj")) {
-                int from = mgr().messageIndex;
+                int from = mgr().speech.messageIndex;
                 double t = now();
                 EXPECT_TRUE(press("NEXT"));
-                presses.push_back({t, from, mgr().messageIndex});
+                presses.push_back({t, from, mgr().speech.messageIndex});
             }
             frame();
         }

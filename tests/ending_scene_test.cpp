@@ -82,15 +82,15 @@ TEST(EndingScene, StartsWithTheHeldItemAndEverythingStillHidden) {
         EXPECT_EQ(h.node("lClearRemainText").color, (Color{1, 0, 0, 0}));
         EXPECT_FALSE(h.shown("lastObj"));
         EXPECT_FALSE(h.node("lBtnObj").shown);
-        EXPECT_EQ(h.node("grayImg").pos, (Vec2{0, m.grayHeight}));
+        EXPECT_EQ(h.node("grayImg").pos, (Vec2{0, m.stage.grayHeight}));
         EXPECT_FALSE(h.node("lightImg").shown);
-        EXPECT_EQ(h.node("lightImg").picture, m.lightSps[0]);
-        EXPECT_EQ(h.node("serifBgImg").color, m.clWa);
+        EXPECT_EQ(h.node("lightImg").picture, m.stage.lightSps[0]);
+        EXPECT_EQ(h.node("serifBgImg").color, m.speech.clWa);
         EXPECT_EQ(h.node("serifNameText").text, "");
         EXPECT_EQ(h.node("serifMessageText").text, "");
         EXPECT_FALSE(h.node("serifSkipBtnObj").shown);
         EXPECT_FALSE(h.node("serifNextBtnObj").shown);
-        EXPECT_EQ(m.messageIndex, -1);
+        EXPECT_EQ(m.speech.messageIndex, -1);
         EXPECT_TRUE(h.sounds().empty()) << "nothing plays before the ship";
         EXPECT_EQ(h.eventsOf("scene").size(), 1u);
     }
@@ -185,7 +185,7 @@ TEST(EndingScene, UnknownCommandsDoNothing) {
     m.pushBtn("FOO");
     h.collect();
     EXPECT_TRUE(h.log.empty());
-    EXPECT_EQ(m.messageIndex, -1);
+    EXPECT_EQ(m.speech.messageIndex, -1);
 }
 
 TEST(EndingScene, SoundTestPlaysEvenWithSoundOff) {

@@ -57,7 +57,7 @@ TEST(EndingScript, EveryEndingPlaysToItsResultWithItsCommandSounds) {
         EndingMgr& m = h.start(c.item);
         const std::vector<std::string> pages = MessageConst::retEndingMessage(c.item);
         const int count = static_cast<int>(pages.size());
-        ASSERT_TRUE(h.waitUntil([&] { return m.messageIndex == 0; }, 8));
+        ASSERT_TRUE(h.waitUntil([&] { return m.speech.messageIndex == 0; }, 8));
         EXPECT_TRUE(h.soundsOf(SoundMgr::END_MESSAGE).empty()) << "the first page comes up without a click";
 
         std::vector<EndingHarness::Press> presses = h.playToResult();
@@ -101,7 +101,7 @@ TEST(EndingScript, EveryEndingPlaysToItsResultWithItsCommandSounds) {
         // An "END" page takes the alien away at once; without one, it has flown back up.
         EXPECT_EQ(h.node("grayMainObj").shown, !c.endPage);
         if (!c.endPage) {
-            EXPECT_FLOAT_EQ(h.node("grayImg").pos.y, m.grayHeight);
+            EXPECT_FLOAT_EQ(h.node("grayImg").pos.y, m.stage.grayHeight);
         }
         EXPECT_TRUE(h.shown("lastObj"));
     }
@@ -129,8 +129,8 @@ TEST(EndingScript, FixedVolumesStayOnTheSharedChannel) {
 // Starts an ending, swaps in `pages` before the first advance and waits for page 0; returns its start.
 double startWith(EndingHarness& h, const char* item, std::vector<std::string> pages) {
     EndingMgr& m = h.start(item);
-    m.messageArray = std::move(pages);
-    EXPECT_TRUE(h.waitUntil([&] { return m.messageIndex == 0; }, 8));
+    m.speech.messageArray = std::move(pages);
+    EXPECT_TRUE(h.waitUntil([&] { return m.speech.messageIndex == 0; }, 8));
     return h.now();
 }
 
@@ -184,7 +184,7 @@ TEST(EndingScript, SpeakersGetTheirLabelAndOthersFadeIn) {
         SCOPED_TRACE(c.page);
         EndingHarness h;
         EndingMgr& m = h.start("ITEM_NONE");
-        m.messageArray = {"0$$$", c.page};
+        m.speech.messageArray = {"0$$$", c.page};
         ASSERT_TRUE(h.waitUntil([&] { return h.node("serifNextBtnObj").shown; }, 10));
         EXPECT_TRUE(h.press("NEXT"));
         const double t0 = h.now();
@@ -255,11 +255,11 @@ TEST(EndingScript, PhotosAndThePenBelongToTheirOwnEndings) {
         EndingMgr& m = h.mgr();
         ASSERT_TRUE(h.waitUntil([&] { return h.node("serifNextBtnObj").shown; }, 5));
         EXPECT_TRUE(h.press("NEXT"));
-        EXPECT_EQ(m.messageIndex, c.command ? 2 : 1);
+        EXPECT_EQ(m.speech.messageIndex, c.command ? 2 : 1);
         h.wait(1.5);
         EXPECT_EQ(h.node("serifMessageText").text, c.command ? "つぎ" : c.word);
         if (c.command && std::string(c.word) == "MIRROR") {
-            EXPECT_EQ(h.node("grayImg").picture, m.gHeadSp);
+            EXPECT_EQ(h.node("grayImg").picture, m.stage.gHeadSp);
         }
     }
 }
@@ -267,11 +267,11 @@ TEST(EndingScript, PhotosAndThePenBelongToTheirOwnEndings) {
 TEST(EndingScript, ABackPageSendsTheAlienOffAndTheTalkGoesOn) {
     EndingHarness h;
     EndingMgr& m = h.start("ITEM_FISH");
-    ASSERT_EQ(bodyOf(m.messageArray[19]), "BACK");
+    ASSERT_EQ(bodyOf(m.speech.messageArray[19]), "BACK");
     ASSERT_TRUE(h.playTo(18));
     h.clearLog();
     EXPECT_TRUE(h.press("NEXT"));
-    EXPECT_EQ(m.messageIndex, 20) << "the page after BACK comes up in the same tap";
+    EXPECT_EQ(m.speech.messageIndex, 20) << "the page after BACK comes up in the same tap";
     ASSERT_EQ(h.soundsOf(SoundMgr::END_MESSAGE).size(), 1u);
     h.wait(0.5);
     EXPECT_EQ(h.soundsOf(SoundMgr::END_GRAY_SHIP).size(), 1u) << "the departure sets off 0.5 s later";
@@ -282,12 +282,12 @@ TEST(EndingScript, ANextAfterTheTalkHasEndedDoesNothing) {
     EndingHarness h;
     EndingMgr& m = h.start("ITEM_NONE");
     h.playToResult();
-    const int index = m.messageIndex;
+    const int index = m.speech.messageIndex;
     h.clearLog();
     m.pushBtn("NEXT");
     m.pushBtn("NEXT_NB");
     h.wait(3);
-    EXPECT_EQ(m.messageIndex, index);
+    EXPECT_EQ(m.speech.messageIndex, index);
     EXPECT_TRUE(h.sounds().empty());
     EXPECT_EQ(h.soundsOf(SoundMgr::END_BGM).size(), 0u) << "the result panel opens once";
 }

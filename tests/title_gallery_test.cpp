@@ -18,10 +18,10 @@ void expectRow(TitleHarness& h, int i, RowLook want) {
     std::vector<std::string> info = Const::retItemInfo(Const::retItemName(i));
     EXPECT_EQ(h.node(TitleHarness::row(i, "titleNameText")).text, info[2]);
     if (want.itemShown) {
-        EXPECT_EQ(h.node(TitleHarness::row(i, "itemImg")).picture, t.itemSps[static_cast<size_t>(i)]);
+        EXPECT_EQ(h.node(TitleHarness::row(i, "itemImg")).picture, t.gallery.itemSps[static_cast<size_t>(i)]);
         EXPECT_EQ(h.node(TitleHarness::row(i, "itemText")).text, "必要アイテム :" + info[0]);
     } else {
-        EXPECT_EQ(h.node(TitleHarness::row(i, "itemImg")).picture, t.hatenaSp);
+        EXPECT_EQ(h.node(TitleHarness::row(i, "itemImg")).picture, t.gallery.hatenaSp);
         EXPECT_EQ(h.node(TitleHarness::row(i, "itemText")).text, "必要アイテム :？？？？");
     }
     EXPECT_EQ(h.node(TitleHarness::row(i, "clearObj")).shown, want.clear);
@@ -86,7 +86,7 @@ TEST(TitleGallery, WantedPosterTellsWhetherTheLiarWasFound) {
         TitleHarness h;
         if (c.lier) h.store().setInt("DATA_LIER", *c.lier);
         TitleMgr& t = h.start();
-        EXPECT_EQ(h.node("eWantedImg").picture, c.found ? t.lierFSp : t.lierNFSp);
+        EXPECT_EQ(h.node("eWantedImg").picture, c.found ? t.gallery.lierFSp : t.gallery.lierNFSp);
         EXPECT_EQ(h.node("eWantedTitleText").text, c.found ? "嘘つきを探せ！：クリア" : "嘘つきを探せ！：未発見");
         EXPECT_EQ(h.node("eWantedNameText").text,
                   c.found ? "アジェンスカのモダメ・ダ・ドーショ" : "嘘をついている人を探し出そう。");
@@ -116,7 +116,7 @@ TEST_F(TitleReveal, RowButtonOpensTheWindowForThatRow) {
     start();
     h.press("row:6");
     EXPECT_EQ(h.sounds(), std::vector<int>{SoundMgr::TITLE_CLICK});
-    EXPECT_EQ(t->selHintIndex, 6);
+    EXPECT_EQ(t->reveal.selHintIndex, 6);
     EXPECT_TRUE(h.node("eHintWindowObj").shown);
     EXPECT_FALSE(h.canPress("row:2")) << "the window covers the gallery";
 }
@@ -142,7 +142,7 @@ TEST(TitleRevealRecord, ARewardRevealsExactlyTheAskedRowAndUnlocksOnlyItsFirstHi
         EXPECT_EQ(h.sounds(), std::vector<int>{SoundMgr::TITLE_HINT});
         EXPECT_FALSE(h.node(TitleHarness::row(7, "rowBtnObj")).shown);
         EXPECT_EQ(h.node(TitleHarness::row(7, "itemText")).text, "必要アイテム :" + Const::retItemInfo("ITEM_LETTER")[0]);
-        EXPECT_EQ(h.node(TitleHarness::row(7, "itemImg")).picture, h.title().itemSps[7]);
+        EXPECT_EQ(h.node(TitleHarness::row(7, "itemImg")).picture, h.title().gallery.itemSps[7]);
         EXPECT_FALSE(h.node(TitleHarness::row(7, "clearObj")).shown);
         for (int other : {1, 6, 8}) {
             EXPECT_TRUE(h.node(TitleHarness::row(other, "rowBtnObj")).shown) << other;

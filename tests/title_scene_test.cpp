@@ -211,7 +211,7 @@ TEST(TitleRules, PagesThroughEveryPageAndTheLastNextCloses) {
     for (int round = 0; round < 2; ++round) {
         h.sounds();
         h.press("HOWTO");
-        EXPECT_EQ(t.howtoIndex, 0);
+        EXPECT_EQ(t.rules.howtoIndex, 0);
         EXPECT_TRUE(h.node("winHowtoObj").shown);
         EXPECT_EQ(h.node("howtoText").text, pages[0]);
         // Where the page stands, and what the button does next: 閉じる on the last page.

@@ -1,142 +1,82 @@
-// EndingMgr: scene start, the clear record, the action table, the result panel's links and the
-// share routine. The talk and the animations live beside this file.
+// EndingMgr: scene start, the action table, the way back to the title, and the checked pictures of
+// the settings. The stage, the talk and the result panel live beside this file.
 #include "scenes/ending/ending_mgr.h"
-#include "services/share.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 #include "data/const.h"
-#include "data/message_const.h"
 #include "data/records.h"
 #include "data/save_keys.h"
 #include "services/screen_layout.h"
 
-const EndingMgr::Actions& EndingMgr::actions() {
-    static const Actions table{{
-        Actions::on("NEXT", [](EndingMgr& e) { e.messageNext(true); }),
-        Actions::on("NEXT_NB", [](EndingMgr& e) { e.messageNext(false); }),
-        Actions::on("SKIP", [](EndingMgr& e) { e.skipMessage(); }),
-        Actions::on("END_TITLE", [](EndingMgr& e) { e.backToTitle(); }),
-        Actions::on("END_REVIEW", [](EndingMgr& e) { e.openLink(reviewLinkSetting(e.ctx)); }),
-        Actions::on("END_APP", [](EndingMgr& e) { e.openLink("URL_OTHER_APP"); }),
-        Actions::on("END_OTHER", [](EndingMgr& e) { e.openLink("URL_MAKER_PAGE"); }),
-        Actions::on("END_TWEET", [](EndingMgr& e) { e.scene.routines.start(e.Share()); }),
-    }};
+namespace {
+
+std::string checkedPicture(const SceneContext& ctx, const char* key, const std::string& picture) {
+    const std::filesystem::path images = ctx.app.assetsDir() / "images";
+    if (!std::filesystem::exists(images / picture))
+        throw SceneError(ctx.scene.file.string() + ": setting \"" + key + "\": picture \"" + picture +
+                         "\" not found in " + images.string());
+    return picture;
+}
+
+}  // namespace
+
+std::string settingPicture(const SceneContext& ctx, const char* key) {
+    return checkedPicture(ctx, key, ctx.scene.text(key));
+}
+
+std::vector<std::string> settingPictures(const SceneContext& ctx, const char* key, size_t atLeast, size_t atMost) {
+    std::vector<std::string> v = ctx.scene.list(key);
+    if (v.size() < atLeast || v.size() > atMost)
+        throw SceneError(ctx.scene.file.string() + ": setting \"" + key + "\" needs " + std::to_string(atLeast) +
+                         (atLeast == atMost ? "" : " or more") + " pictures");
+    for (const std::string& picture : v) checkedPicture(ctx, key, picture);
+    return v;
+}
+
+EndingPart::EndingPart(EndingMgr& mgr) : BoundNodes(mgr.scene), e(mgr) {}
+
+std::string EndingPart::picture(const char* key) const { return settingPicture(e.ctx, key); }
+
+std::vector<std::string> EndingPart::pictures(const char* key, size_t atLeast, size_t atMost) const {
+    return settingPictures(e.ctx, key, atLeast, atMost);
+}
+
+const EndingActions& EndingMgr::actions() {
+    static const EndingActions table{SpeechPanel::rows(), ResultPanel::rows()};
     return table;
 }
 
 bool EndingMgr::acceptsAction(const std::string& action) { return actions().accepts(action); }
 
 EndingMgr::EndingMgr(SceneContext& c)
-    : BoundNodes(c.scene), ctx(c), scene(c.scene), soundMgr(c.audio, c.platform.store(), "ENDING", c.scene.audio.clips) {
+    : BoundNodes(c.scene),
+      ctx(c),
+      scene(c.scene),
+      soundMgr(c.audio, c.platform.store(), "ENDING", c.scene.audio.clips),
+      itemSps(settingPictures(c, "itemSps", 9, 9)),
+      testIndex(static_cast<int>(c.scene.numberOr("testIndex", 0))),
+      testVol(static_cast<float>(c.scene.numberOr("testVol", 1.0))) {
     // The sound manager wakes with its scene, before the controller's start.
     soundMgr.wakeUp();
-    loadPictures();
 }
 
 EndingMgr::~EndingMgr() = default;
 
-void EndingMgr::loadPictures() {
-    const Scene& s = scene;
-    // Pictures named in the settings are checked here, as the loader checks those of the nodes.
-    const std::filesystem::path images = ctx.app.assetsDir() / "images";
-    auto checked = [&](const char* key, const std::string& picture) {
-        if (!std::filesystem::exists(images / picture))
-            throw SceneError(s.file.string() + ": setting \"" + key + "\": picture \"" + picture + "\" not found in " +
-                             images.string());
-        return picture;
-    };
-    auto pictures = [&](const char* key, size_t atLeast, size_t atMost) {
-        std::vector<std::string> v = s.list(key);
-        if (v.size() < atLeast || v.size() > atMost)
-            throw SceneError(s.file.string() + ": setting \"" + key + "\" needs " + std::to_string(atLeast) +
-                             (atLeast == atMost ? "" : " or more") + " pictures");
-        for (const std::string& picture : v) checked(key, picture);
-        return v;
-    };
-    auto picture = [&](const char* key) { return checked(key, s.text(key)); };
-    lightSps = pictures("lightSps", 10, 64);
-    itemSps = pictures("itemSps", 9, 9);
-    grayPhotoSps = pictures("grayPhotoSps", 3, 3);
-    grayAttackSps = pictures("grayAttackSps", 1, 64);
-    gFlowerSp = picture("gFlowerSp");
-    gFish1Sp = picture("gFish1Sp");
-    gFish2Sp = picture("gFish2Sp");
-    gLetterSp = picture("gLetterSp");
-    gAngrySp = picture("gAngrySp");
-    gTear1Sp = picture("gTear1Sp");
-    gTear2Sp = picture("gTear2Sp");
-    gAttackSp = picture("gAttackSp");
-    gHeadSp = picture("gHeadSp");
-    testIndex = static_cast<int>(s.numberOr("testIndex", 0));
-    testVol = static_cast<float>(s.numberOr("testVol", 1.0));
-}
-
-void EndingMgr::setDisplay() { canvasSize = setDisplayEnding(scene, ctx.safeAreaPx, grayHeight); }
+void EndingMgr::setDisplay() { canvasSize = setDisplayEnding(scene, ctx.safeAreaPx, stage.grayHeight); }
 
 void EndingMgr::start() {
     setDisplay();
     soundMgr.getSoundKbn();
-
-    grayImg->pos = {0, grayHeight};
-    lightImg->shown = false;
-    lightImg->picture = lightSps[0];
-
-    serifBgImg->color = clWa;
-    serifNameText->text = "";
-    serifMessageText->text = "";
-    serifSkipBtnObj->shown = false;
-    serifNextBtnObj->shown = false;
-
+    stage.reset();
     itemName = Records::readHeldItem(ctx.platform.store());
-    const size_t index = static_cast<size_t>(Const::retItemIndex(itemName));
-    itemImg->picture = itemSps[index];
-    lItemImg->picture = itemSps[index];
-
-    lastObj->shown = false;
-    lClearTitleText->text = Const::retItemInfo(itemName)[2];
-    lClearTitleText->color = {1, 1, 1, 0};
-    lClearText->color = {1, 0, 0, 0};
-    lClearRemainText->color = {1, 0, 0, 0};
-    lBtnObj->shown = false;
-
-    messageArray = MessageConst::retEndingMessage(itemName);
-
-    updateClearInfo();
-    lClearText->text = isFirstClear ? "エンディング獲得" : "エンディング獲得済み";
-    if (remainCount > 0) {
-        lClearRemainText->text = "コンプリートまで残り" + std::to_string(remainCount) + "つ";
-        lTweetBtn->shown = false;
-    } else {
-        lClearRemainText->text = "コンプリート達成!";
-        lClearRemainText->pos.x = -100;  // room for the share button beside it
-        lTweetBtn->shown = true;
-    }
-
-    scene.routines.start(grayAnime());
-}
-
-// Marks this ending as reached before anything plays, so it counts even if the player leaves during
-// the talk. The other endings are written back as read (a damaged field as its default).
-void EndingMgr::updateClearInfo() {
-    SaveStore& store = ctx.platform.store();
-    std::vector<int> reached = Records::read(store, Records::clearInfo());
-    const size_t held = static_cast<size_t>(Const::retItemIndex(itemName));
-    isFirstClear = reached[held] != 1;
-    reached[held] = 1;
-    remainCount = static_cast<int>(std::count(reached.begin(), reached.end(), 0));
-    Records::write(store, Records::clearInfo(), reached);
+    speech.reset(itemName);
+    result.prepare();
+    scene.routines.start(stage.grayAnime());
 }
 
 void EndingMgr::update() {
     // The developer screenshot key is handled by the frame loop for every scene.
-}
-
-void EndingMgr::openLink(const char* settingKey) {
-    ctx.platform.openURL(ctx.settings.value(settingKey, ""));
-    soundMgr.playSE(SoundMgr::END_CLICK);
 }
 
 void EndingMgr::backToTitle() {
@@ -146,9 +86,4 @@ void EndingMgr::backToTitle() {
     ctx.platform.store().setInt(SaveKeys::GETAD, 1);
     scene.tweens.killTweensOf(fadeImg);
     scene.tweens.color(fadeImg, Colors::Black, 1.0f)->onComplete([this] { ctx.app.requestLoad("TitleScene"); });
-}
-
-Routine EndingMgr::Share() {
-    co_await nextFrame();
-    openShareSheet(ctx);
 }

@@ -16,7 +16,7 @@ std::shared_ptr<Sequence> GamePart::seqOf(Node* n) const { return g.seqOf(n); }
 
 const GameActions& GameMgr::actions() {
     static const GameActions table{DayScreen::rows(),   MapWindow::rows(),    ItemWindow::rows(),
-                                   MenuWindow::rows(),  RulesWindow::rows(),  TownView::rows(),
+                                   MenuWindow::rows(),  TownView::rows(),
                                    MessageWindow::rows(), ConfirmDialog::rows(), ItemOffer::rows(),
                                    HintWindow::rows(),  MirrorWindow::rows(), UnlockWindow::rows()};
     return table;

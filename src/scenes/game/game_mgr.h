@@ -9,7 +9,7 @@
 //   map.cpp              MapWindow and its town buttons (MapPlaceMgr)
 //   item_window.cpp      ItemWindow, ItemOffer
 //   confirm_dialog.cpp   ConfirmDialog
-//   menu_window.cpp      MenuWindow, RulesWindow
+//   menu_window.cpp      MenuWindow (the rules window is shared with the title: services/rules_window.h)
 //   hint.cpp             HintWindow and the video unlock
 //   phone_unlock.cpp     UnlockWindow
 //   mirror.cpp           MirrorWindow
@@ -34,6 +34,7 @@
 #include "scenes/game/mirror_window.h"
 #include "scenes/game/town_view.h"
 #include "scenes/game/unlock_window.h"
+#include "services/rules_window.h"
 #include "services/sound_mgr.h"
 
 class GameMgr final : public SceneController, public BoundNodes {
@@ -96,7 +97,7 @@ public:
     ItemOffer itemOffer{*this};
     ConfirmDialog confirm{*this};
     MenuWindow menu{*this};
-    RulesWindow rules{*this};
+    RulesWindow rules{scene};
     HintWindow hintWin{*this};
     UnlockWindow unlockWin{*this};
     MirrorWindow mirrorWin{*this};

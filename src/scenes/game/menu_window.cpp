@@ -1,8 +1,6 @@
 #include "scenes/game/menu_window.h"
 
-#include "data/const.h"
 #include "scenes/game/game_mgr.h"
-#include "services/rules_page.h"
 
 GameActions::Rows MenuWindow::rows() {
     return {
@@ -29,31 +27,19 @@ GameActions::Rows MenuWindow::rows() {
                                            "アイテムは破棄され、また初日からになりますがよろしいですか？",
                                            CONFIRM_KBN::TITLE);
                         }),
-        GameActions::on("MENU_HOWTO", [](GameMgr& g) { g.rules.open(); }),
+        GameActions::on("MENU_HOWTO",
+                        [](GameMgr& g) {
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                            g.rules.open();
+                        }),
+        GameActions::on("HOWTO_NEXT",
+                        [](GameMgr& g) {
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                            g.rules.next();
+                        }),
     };
 }
 
 void MenuWindow::showSound() {
     winMenuSoundImg->picture = g.soundMgr.getSoundKbn() != 0 ? soundOnSp : soundOffSp;
 }
-
-RulesWindow::RulesWindow(GameMgr& g) : GamePart(g), howtoMessageArray(Const::retHowtoMessage()) {}
-
-GameActions::Rows RulesWindow::rows() {
-    return {GameActions::on("HOWTO_NEXT", [](GameMgr& g) {
-        RulesWindow& r = g.rules;
-        g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-        ++r.howtoIndex;
-        if (r.howtoIndex < static_cast<int>(r.howtoMessageArray.size())) r.showPage();
-        else r.winHowtoObj->shown = false;
-    })};
-}
-
-void RulesWindow::open() {
-    g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-    howtoIndex = 0;
-    showPage();
-    winHowtoObj->shown = true;
-}
-
-void RulesWindow::showPage() { showRulesPage(howtoMessageArray, howtoIndex, {*howtoText, *howtoPageText, *howtoNextText}); }

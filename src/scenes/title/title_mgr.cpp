@@ -1,9 +1,6 @@
-// TitleMgr: scene start, the per-frame update, the action table, the rules window, the links and
-// the share, the one-time copy of the share picture and the rewarded-video set-up. The gallery lives
-// in gallery.cpp.
+// TitleMgr: scene start, the per-frame update, the action table, the links and the share, the
+// one-time copy of the share picture and the banner. The gallery and the reveal window live beside it.
 #include "scenes/title/title_mgr.h"
-#include "services/rewarded_video.h"
-#include "services/rules_page.h"
 #include "services/share.h"
 
 #include <fstream>
@@ -16,56 +13,56 @@
 #include "data/save_keys.h"
 #include "services/screen_layout.h"
 
-namespace {
+TitlePart::TitlePart(TitleMgr& mgr) : BoundNodes(mgr.scene), t(mgr) {}
 
-
-std::string setting(const nlohmann::json& settings, const char* key) {
-    auto it = settings.find(key);
-    return it != settings.end() && it->is_string() ? it->get<std::string>() : std::string();
+TitleActions::Rows TitleMgr::ownRows() {
+    auto click = [](TitleMgr& t) { t.soundMgr.playSE(SoundMgr::TITLE_CLICK); };
+    return {
+        TitleActions::on("START", [](TitleMgr& t) { t.startRun(); }),
+        TitleActions::on("HOWTO",
+                         [click](TitleMgr& t) {
+                             click(t);
+                             t.rules.open();
+                         }),
+        TitleActions::on("HOWTO_NEXT",
+                         [click](TitleMgr& t) {
+                             click(t);
+                             t.rules.next();
+                         }),
+        TitleActions::on("APP_REVIEW",
+                         [click](TitleMgr& t) {
+                             t.ctx.platform.openURL(t.setting(reviewLinkSetting(t.ctx)));
+                             click(t);
+                         }),
+        TitleActions::on("PRIVACY",
+                         [](TitleMgr& t) { t.ctx.platform.openURL(t.setting("URL_PRIVACY")); }),
+        TitleActions::on("test", [](TitleMgr& t) { t.scene.routines.start(t.Share()); }),
+        TitleActions::on("INIT_ASK",
+                         [click](TitleMgr& t) {
+                             click(t);
+                             t.winInitObj->shown = true;
+                         }),
+        TitleActions::on("INIT_CANCEL",
+                         [click](TitleMgr& t) {
+                             click(t);
+                             t.winInitObj->shown = false;
+                         }),
+        TitleActions::on("INIT",
+                         [](TitleMgr& t) {
+                             t.ctx.platform.store().removeAll();
+                             t.ctx.app.requestLoad("TitleScene");
+                         }),
+    };
 }
 
-}  // namespace
-
-const TitleMgr::Actions& TitleMgr::actions() {
-    auto click = [](TitleMgr& t) { t.soundMgr.playSE(SoundMgr::TITLE_CLICK); };
-    static const Actions table{{
-        Actions::on("START", [](TitleMgr& t) { t.startRun(); }),
-        Actions::on("ENDING", [](TitleMgr& t) { t.showGallery(true); }),
-        Actions::on("ENDING_CLOSE", [](TitleMgr& t) { t.showGallery(false); }),
-        Actions::onEach("row:", numberWords(ROW_COUNT),
-                        [](TitleMgr& t, const std::string& n) { t.pushRowBtn(n[0] - '0'); }),
-        Actions::on("HINT_YES", [](TitleMgr& t) { t.askVideo(); }),
-        Actions::on("HINT_NO",
-                    [click](TitleMgr& t) {
-                        click(t);
-                        t.eHintWindowObj->shown = false;
-                    }),
-        Actions::on("HOWTO", [](TitleMgr& t) { t.openRules(); }),
-        Actions::on("HOWTO_NEXT", [](TitleMgr& t) { t.nextRule(); }),
-        Actions::on("APP_REVIEW",
-                    [click](TitleMgr& t) {
-                        t.ctx.platform.openURL(setting(t.ctx.settings, reviewLinkSetting(t.ctx)));
-                        click(t);
-                    }),
-        Actions::on("PRIVACY", [](TitleMgr& t) { t.ctx.platform.openURL(setting(t.ctx.settings, "URL_PRIVACY")); }),
-        Actions::on("test", [](TitleMgr& t) { t.scene.routines.start(t.Share()); }),
-        Actions::on("INIT_ASK",
-                    [click](TitleMgr& t) {
-                        click(t);
-                        t.winInitObj->shown = true;
-                    }),
-        Actions::on("INIT_CANCEL",
-                    [click](TitleMgr& t) {
-                        click(t);
-                        t.winInitObj->shown = false;
-                    }),
-        Actions::on("INIT",
-                    [](TitleMgr& t) {
-                        t.ctx.platform.store().removeAll();
-                        t.ctx.app.requestLoad("TitleScene");
-                    }),
-    }};
+const TitleActions& TitleMgr::actions() {
+    static const TitleActions table{ownRows(), TitleGallery::rows(), RevealWindow::rows()};
     return table;
+}
+
+std::string TitleMgr::setting(const char* key) const {
+    auto it = ctx.settings.find(key);
+    return it != ctx.settings.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 bool TitleMgr::acceptsAction(const std::string& action) { return actions().accepts(action); }
@@ -74,13 +71,6 @@ TitleMgr::TitleMgr(SceneContext& c)
     : BoundNodes(c.scene), ctx(c), scene(c.scene), soundMgr(c.audio, c.platform.store(), "TITLE", c.scene.audio.clips) {
     // The sound manager wakes with its scene, before the controller's start.
     soundMgr.wakeUp();
-    rowMgrArray.reserve(ROW_COUNT);
-    for (int i = 0; i < ROW_COUNT; ++i) {
-        TitleRowMgr& r = rowMgrArray.emplace_back(*this, i);
-        if (r.rowBtnObj->action != "row:" + std::to_string(i))
-            throw SceneError(scene.file.string() + ": node rowMgrArray[" + std::to_string(i) +
-                             "].rowBtnObj must send \"row:" + std::to_string(i) + "\"");
-    }
 }
 
 TitleMgr::~TitleMgr() = default;
@@ -100,10 +90,9 @@ void TitleMgr::start() {
     if (Records::read(store, Records::hints(0)) == std::vector<int>{0, 0, 0})
         Records::write(store, Records::hints(0), {1, 0, 0});
     mainObj->shown = true;
-    endingObj->shown = false;
-    endingObj->pos = {0, 0};
-    howtoMessageArray = Const::retHowtoMessage();
-    fillGallery();
+    gallery.endingObj->shown = false;
+    gallery.endingObj->pos = {0, 0};
+    gallery.fillGallery();
 
     fadeImg->color = Colors::Black;
     fadeImg->shown = true;
@@ -113,10 +102,7 @@ void TitleMgr::start() {
 
 void TitleMgr::update() {
     // The developer screenshot key is handled by the frame loop for every scene.
-    if (rewardFlg) {
-        rewardFlg = false;
-        scene.routines.start(openHintAnime());
-    }
+    reveal.update();
 }
 
 void TitleMgr::pushAction(const std::string& action) { actions().run(*this, action); }
@@ -134,33 +120,6 @@ void TitleMgr::startRun() {
     fadeImg->shown = true;
     scene.tweens.killTweensOf(fadeImg);
     scene.tweens.color(fadeImg, Colors::Black, 2.0f)->onComplete([this] { ctx.app.requestLoad("GameScene"); });
-}
-
-void TitleMgr::showGallery(bool shown) {
-    soundMgr.playSE(SoundMgr::TITLE_CLICK);
-    mainObj->shown = !shown;
-    endingObj->shown = shown;
-}
-
-void TitleMgr::askVideo() {
-    eHintWindowObj->shown = false;
-    if (rewardedAd && rewardedAd->isLoaded() && ctx.platform.reachable()) ctx.ads.show(rewardedAd);
-}
-
-void TitleMgr::openRules() {
-    soundMgr.playSE(SoundMgr::TITLE_CLICK);
-    howtoIndex = 0;
-    showRulesPage(howtoMessageArray, howtoIndex, {*howtoText, *howtoPageText, *howtoNextText});
-    winHowtoObj->shown = true;
-}
-
-void TitleMgr::nextRule() {
-    soundMgr.playSE(SoundMgr::TITLE_CLICK);
-    ++howtoIndex;
-    if (howtoIndex >= static_cast<int>(howtoMessageArray.size()))
-        winHowtoObj->shown = false;
-    else
-        showRulesPage(howtoMessageArray, howtoIndex, {*howtoText, *howtoPageText, *howtoNextText});
 }
 
 Routine TitleMgr::Share() {
@@ -193,18 +152,6 @@ void TitleMgr::setupAds() {
     request = AdRequest{};
     // Coming back from a run shows no new banner; the one from the launch is still there.
     if (Records::read(store, Records::getAd()) != 0) store.setInt(SaveKeys::GETAD, 0);
-    else setAd();
-    eHintWaitObj->shown = true;
-    eHintBtnObj->shown = false;
-    CreateAndLoadRewardedAd();
-}
-
-void TitleMgr::setAd() {
-    if (ctx.desktopPlayers) return;
-    ctx.ads.showBanner(setting(ctx.settings, "AD_ANDROID_BANNER"), request);
-}
-
-void TitleMgr::CreateAndLoadRewardedAd() {
-    ::CreateAndLoadRewardedAd(ctx, setting(ctx.settings, "AD_ANDROID_REWARDED"), request, rewardedAd, eHintWaitObj,
-                              eHintBtnObj, rewardFlg);
+    else if (!ctx.desktopPlayers) ads.showBanner(setting("AD_ANDROID_BANNER"), request);
+    reveal.loadVideo();
 }

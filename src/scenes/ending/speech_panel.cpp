@@ -1,13 +1,14 @@
-// The talk with the alien: each "next" moves to the following page of the held item's script. A page
-// whose body is a command word starts its effect and the talk moves straight on; any other page is
-// shown, the alien's lines typed out character by character, everyone else's faded in.
+// The talk with the alien (see speech_panel.h).
 //
-//   advancing       messageNext and its ordered table of command pages
+//   advancing       messageNext; the command pages are the stage's (ending_stage.cpp)
 //   showing a page  messageAnime, skipMessage
-#include <functional>
+#include "scenes/ending/speech_panel.h"
+
 #include <string>
 #include <vector>
 
+#include "data/const.h"
+#include "data/message_const.h"
 #include "engine/text_layout.h"
 #include "scenes/ending/ending_mgr.h"
 
@@ -66,17 +67,39 @@ std::string toUtf8(const std::u16string& s) {
 
 // --- Advancing ----------------------------------------------------------------------------------
 
-void EndingMgr::messageNext(bool withClick) {
+EndingActions::Rows SpeechPanel::rows() {
+    return {
+        EndingActions::on("NEXT", [](EndingMgr& e) { e.speech.messageNext(true); }),
+        EndingActions::on("NEXT_NB", [](EndingMgr& e) { e.speech.messageNext(false); }),
+        EndingActions::on("SKIP", [](EndingMgr& e) { e.speech.skipMessage(); }),
+    };
+}
+
+void SpeechPanel::reset(const std::string& itemName) {
+    serifBgImg->color = clWa;
+    serifNameText->text = "";
+    serifMessageText->text = "";
+    serifSkipBtnObj->shown = false;
+    serifNextBtnObj->shown = false;
+    itemImg->picture = e.itemSps[static_cast<size_t>(Const::retItemIndex(itemName))];
+    messageArray = MessageConst::retEndingMessage(itemName);
+}
+
+void SpeechPanel::closePanel() {
+    serifBgImg->shown = false;
+    serifNextBtnObj->shown = false;
+    itemFrameImg->shown = false;
+}
+
+void SpeechPanel::messageNext(bool withClick) {
     const int count = static_cast<int>(messageArray.size());
     // The talk is over: the next button is gone and nothing advances any more.
     if (messageIndex >= count) return;
     ++messageIndex;
     if (messageIndex == count) {
         // A script without an "END" page: the alien leaves, then the result panel opens.
-        serifBgImg->shown = false;
-        serifNextBtnObj->shown = false;
-        itemFrameImg->shown = false;
-        scene.routines.start(alienBackAnime(true));
+        closePanel();
+        e.scene.routines.start(e.stage.alienBackAnime(true));
         return;
     }
 
@@ -84,99 +107,36 @@ void EndingMgr::messageNext(bool withClick) {
     const std::string body = messInfo[1];
     if (body == "BACK") {
         // The alien sets off while the talk goes on with the following page in the same press.
-        scene.routines.start(alienBackAnime(false));
+        e.scene.routines.start(e.stage.alienBackAnime(false));
         messageNext(withClick);
         return;
     }
     if (body == "END") {
-        serifBgImg->shown = false;
-        serifNextBtnObj->shown = false;
-        itemFrameImg->shown = false;
-        grayMainObj->shown = false;
-        scene.routines.start(lastAnime());
+        closePanel();
+        e.stage.grayMainObj->shown = false;
+        e.scene.routines.start(e.result.lastAnime());
         return;
     }
-    if (runCommandPage(body)) {
+    if (e.stage.runCommandPage(body)) {
         // A command page is never shown: the following page comes up in the same press, with one click.
         messageNext(false);
-        if (withClick) soundMgr.playSE(SoundMgr::END_MESSAGE);
+        if (withClick) e.soundMgr.playSE(SoundMgr::END_MESSAGE);
         return;
     }
 
-    if (withClick) soundMgr.playSE(SoundMgr::END_MESSAGE);
+    if (withClick) e.soundMgr.playSE(SoundMgr::END_MESSAGE);
     isSkip = false;
     serifSkipBtnObj->shown = false;
     serifNextBtnObj->shown = false;
     serifMessageText->text = "";
     serifMessageText->wholeText = "";
     ++pageSerial;
-    scene.routines.start(messageAnime());
-}
-
-// The command words in the order they are tested; true when `body` was one and its effect has started.
-bool EndingMgr::runCommandPage(const std::string& body) {
-    struct PageCommand {
-        const char* word;
-        std::function<void(EndingMgr&)> run;
-    };
-    static const std::vector<PageCommand> commands{
-        {"SOUND", [](EndingMgr& m) { m.soundEffect(); }},
-        {"FLOWER",
-         [](EndingMgr& m) {
-             m.soundMgr.playSE(SoundMgr::END_FLOWER);
-             m.showAlien(m.gFlowerSp);
-         }},
-        {"FISH",
-         [](EndingMgr& m) {
-             m.soundMgr.playSE(SoundMgr::END_FISH_ENGINE);
-             m.showAlien(m.gFish1Sp);
-             m.scene.routines.start(m.grayItemAnime());
-         }},
-        {"LETTER",
-         [](EndingMgr& m) {
-             m.showAlien(m.gLetterSp);
-             m.soundMgr.playSE(SoundMgr::END_LETTER);
-         }},
-        {"TEAR",
-         [](EndingMgr& m) {
-             m.showAlien(m.gTear1Sp);
-             m.scene.routines.start(m.grayItemAnime());
-         }},
-        {"ANGRY", [](EndingMgr& m) { m.showAlien(m.gAngrySp); }},
-        {"ATTACK", [](EndingMgr& m) { m.scene.routines.start(m.grayAttackAnime()); }},
-    };
-    for (const PageCommand& c : commands) {
-        if (body == c.word) {
-            c.run(*this);
-            return true;
-        }
-    }
-    // The photos belong to the unlocked phone's ending alone, the felt pen to every other one; in the
-    // wrong ending the word is an ordinary line.
-    if (itemName == "ITEM_PHONE_UNLOCK") {
-        grayPhotoImg->shown = false;
-        static const struct {
-            const char* word;
-            float angle;
-        } photos[] = {{"PHOTO1", 20}, {"PHOTO2", -25}, {"PHOTO3", 0}};
-        for (int i = 0; i < 3; ++i) {
-            if (body == photos[i].word) {
-                photoEffect(i, photos[i].angle);
-                return true;
-            }
-        }
-        return false;
-    }
-    if (body == "MIRROR") {
-        penEffect();
-        return true;
-    }
-    return false;
+    e.scene.routines.start(messageAnime());
 }
 
 // --- Showing a page -----------------------------------------------------------------------------
 
-Routine EndingMgr::messageAnime() {
+Routine SpeechPanel::messageAnime() {
     const int page = pageSerial;
     const std::string body = messInfo[1];
     const int speaker = speakerOf(messInfo[0]);
@@ -190,8 +150,8 @@ Routine EndingMgr::messageAnime() {
     if (speaker != kAlien) {
         serifMessageText->color = clWa;
         serifMessageText->text = body;
-        scene.tweens.killTweensOf(serifMessageText);
-        scene.tweens.color(serifMessageText, Colors::White, 0.5f);
+        e.scene.tweens.killTweensOf(serifMessageText);
+        e.scene.tweens.color(serifMessageText, Colors::White, 0.5f);
         co_await wait(0.5);
         if (page != pageSerial) co_return;
         serifNextBtnObj->shown = true;
@@ -218,7 +178,7 @@ Routine EndingMgr::messageAnime() {
     }
 }
 
-void EndingMgr::skipMessage() {
+void SpeechPanel::skipMessage() {
     isSkip = true;
     serifMessageText->text = messInfo[1];
     serifSkipBtnObj->shown = false;

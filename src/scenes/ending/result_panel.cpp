@@ -1,0 +1,75 @@
+// The result panel: the clear record written at scene start, the panel filled then and shown at the
+// end of the talk, its links and the share.
+#include "scenes/ending/result_panel.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "data/const.h"
+#include "data/records.h"
+#include "scenes/ending/ending_mgr.h"
+#include "services/share.h"
+
+EndingActions::Rows ResultPanel::rows() {
+    return {
+        EndingActions::on("END_TITLE", [](EndingMgr& e) { e.backToTitle(); }),
+        EndingActions::on("END_REVIEW", [](EndingMgr& e) { e.result.openLink(reviewLinkSetting(e.ctx)); }),
+        EndingActions::on("END_APP", [](EndingMgr& e) { e.result.openLink("URL_OTHER_APP"); }),
+        EndingActions::on("END_OTHER", [](EndingMgr& e) { e.result.openLink("URL_MAKER_PAGE"); }),
+        EndingActions::on("END_TWEET", [](EndingMgr& e) { e.scene.routines.start(e.result.Share()); }),
+    };
+}
+
+void ResultPanel::prepare() {
+    lItemImg->picture = e.itemSps[static_cast<size_t>(Const::retItemIndex(e.itemName))];
+    lastObj->shown = false;
+    lClearTitleText->text = Const::retItemInfo(e.itemName)[2];
+    lClearTitleText->color = Colors::ClearWhite;
+    lClearText->color = Colors::ClearRed;
+    lClearRemainText->color = Colors::ClearRed;
+    lBtnObj->shown = false;
+
+    updateClearInfo();
+    lClearText->text = isFirstClear ? "エンディング獲得" : "エンディング獲得済み";
+    if (remainCount > 0) {
+        lClearRemainText->text = "コンプリートまで残り" + std::to_string(remainCount) + "つ";
+        lTweetBtn->shown = false;
+    } else {
+        lClearRemainText->text = "コンプリート達成!";
+        lClearRemainText->pos.x = -100;  // room for the share button beside it
+        lTweetBtn->shown = true;
+    }
+}
+
+// Marks this ending as reached before anything plays, so it counts even if the player leaves during
+// the talk. The other endings are written back as read (a damaged field as its default).
+void ResultPanel::updateClearInfo() {
+    SaveStore& store = e.ctx.platform.store();
+    std::vector<int> reached = Records::read(store, Records::clearInfo());
+    const size_t held = static_cast<size_t>(Const::retItemIndex(e.itemName));
+    isFirstClear = reached[held] != 1;
+    reached[held] = 1;
+    remainCount = static_cast<int>(std::count(reached.begin(), reached.end(), 0));
+    Records::write(store, Records::clearInfo(), reached);
+}
+
+Routine ResultPanel::lastAnime() {
+    e.soundMgr.playSE(SoundMgr::END_BGM);
+    lastObj->shown = true;
+    co_await wait(1.0);
+    e.scene.tweens.color(lClearTitleText, Colors::White, 1.0f);
+    e.scene.tweens.color(lClearText, Colors::Red, 1.0f);
+    e.scene.tweens.color(lClearRemainText, Colors::Red, 1.0f);
+    co_await wait(1.5);
+    lBtnObj->shown = true;
+}
+
+void ResultPanel::openLink(const char* settingKey) {
+    e.ctx.platform.openURL(e.ctx.settings.value(settingKey, ""));
+    e.soundMgr.playSE(SoundMgr::END_CLICK);
+}
+
+Routine ResultPanel::Share() {
+    co_await nextFrame();
+    openShareSheet(e.ctx);
+}
