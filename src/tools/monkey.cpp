@@ -22,6 +22,7 @@
 #include "engine/routine.h"
 #include "engine/tween.h"
 #include "scenes/game/game_mgr.h"
+#include "tools/monkey_story.h"
 
 namespace {
 
@@ -31,13 +32,8 @@ constexpr size_t kViolationsShown = 20;
 // Buttons that end a run or wipe the progress are tapped now and then, not as often as the rest:
 // otherwise no run would last to its last night.
 const std::map<std::string, double> kRareActions{{"MENU_TITLE", 0.005}, {"INIT_ASK", 0.02}};
-// From day 5 on the map and the landing town are likelier, so that runs do reach their last night
-// there and play an ending (a random walk on the map lands there about one run in twenty).
-constexpr int kLateDay = 4;
-const std::map<std::string, double> kLateActions{{"MAP", 4.0}, {"place:3", 12.0}, {"MAP_MOVE", 4.0}};
-// Travel is a chain of taps (map, town, move, yes): a little likelier at every step, so a run sees
-// several towns instead of emptying every talk of the first.
-const std::map<std::string, double> kTravelActions{{"MAP", 2.0}, {"MAP_MOVE", 2.0}};
+// Runs that follow no story at all, beside one per ending and the liar.
+constexpr double kNoGoalWeight = 0.5;
 
 struct Target {
     const Node* node;
@@ -51,6 +47,7 @@ public:
 
     int run() {
         app_.onSceneGone = [this] { checkNothingOutlivesItsScene(); };
+        liarKnown_ = Records::read(app_.platform().store(), Records::lier()) == 1;
         noteScene(app_.sceneName());
         check();  // what an earlier launch left in the store (after a kill, say)
         // N taps; a step that finds nothing to tap (a fade) only waits. A game that offers nothing for
@@ -102,15 +99,12 @@ private:
         std::vector<Target> ts = targets();
         if (ts.empty()) return;  // a fade or an animation: the wait goes on
         auto* g = dynamic_cast<GameMgr*>(app_.controller());
-        const bool late = g && g->dayCount >= kLateDay;
         std::vector<double> weights;
         for (const Target& t : ts) {
             double n = static_cast<double>(tapped_[t.key]);
             double w = 1.0 / (1.0 + n);
             if (auto rare = kRareActions.find(t.node->action); rare != kRareActions.end()) w *= rare->second;
-            if (auto it = kTravelActions.find(t.node->action); it != kTravelActions.end()) w *= it->second;
-            if (late)
-                if (auto it = kLateActions.find(t.node->action); it != kLateActions.end()) w *= it->second;
+            if (g) w *= story_.weight(*g, t.node->action);
             weights.push_back(w);
         }
         std::discrete_distribution<size_t> choose(weights.begin(), weights.end());
@@ -130,13 +124,31 @@ private:
 
     void afterFrameOrTap() {
         if (app_.sceneName() != scene_) noteScene(app_.sceneName());
-        if (Records::read(app_.platform().store(), Records::lier()) == 1) liarFound_ = true;
+        bool liar = Records::read(app_.platform().store(), Records::lier()) == 1;
+        if (liar && !liarKnown_) ++liarFinds_;
+        liarKnown_ = liar;
     }
 
     void noteScene(const std::string& name) {
         scene_ = name;
-        if (name == "GameScene") ++runs_;
+        if (name == "GameScene") {
+            ++runs_;
+            story_.startRun(pickGoal());
+        }
         if (name == "EndingScene") ++endings_[Records::readHeldItem(app_.platform().store())];
+    }
+
+    // Each run goes after one ending, the liar or nothing in particular; endings reached less often
+    // are likelier, so the runs vary.
+    int pickGoal() {
+        std::vector<double> weights;
+        for (int i = 0; i < Const::ITEM_COUNT; ++i) weights.push_back(1.0 / (1.0 + endings_[Const::retItemName(i)]));
+        bool liarOpen = Records::read(app_.platform().store(), Records::lier()) != 1;
+        weights.push_back(liarOpen ? 1.0 / (1.0 + static_cast<double>(liarFinds_)) : 0.0);
+        weights.push_back(kNoGoalWeight);
+        size_t k = std::discrete_distribution<size_t>(weights.begin(), weights.end())(rng_);
+        if (k == static_cast<size_t>(Const::ITEM_COUNT)) return StoryBias::LIAR_GOAL;
+        return k < static_cast<size_t>(Const::ITEM_COUNT) ? static_cast<int>(k) : StoryBias::NO_GOAL;
     }
 
     void checkNothingOutlivesItsScene() {
@@ -188,7 +200,9 @@ private:
             out_ << " " << Const::retItemName(i) << ":" << n;
         }
         out_ << "\nendings reached " << kinds << " / " << Const::ITEM_COUNT << "\nliar "
-             << (liarFound_ ? "found" : "not found") << "\nviolations " << violations_ << "\n";
+             << (liarFinds_ == 0   ? std::string("not found")
+                 : "found " + std::to_string(liarFinds_) + (liarFinds_ == 1 ? " time" : " times"))
+             << "\nviolations " << violations_ << "\n";
         out_.flush();
     }
 
@@ -201,7 +215,9 @@ private:
     std::string scene_;
     long long step_ = 0, taps_ = 0, runs_ = 0;
     size_t violations_ = 0;
-    bool liarFound_ = false;
+    StoryBias story_;
+    long long liarFinds_ = 0;  // the liar record turning 1 (INIT turns it back)
+    bool liarKnown_ = false;
 };
 
 }  // namespace

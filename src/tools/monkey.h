@@ -1,5 +1,6 @@
 // The random-tap soak: `hoshifuru --headless --monkey N --seed S`. It taps a random reachable button
-// of the current scene (buttons not tapped yet are likelier), waits a random 0-3 s, now and then turns
+// of the current scene (buttons not tapped yet are likelier, and so are those that move the run's
+// story goal on: see monkey_story.h), waits a random 0-3 s, now and then turns
 // the network off or on, and goes on across scenes and runs. After every step it checks that the game
 // still holds together (see monkey.cpp), and at the end prints what it reached. The same seed gives the
 // same run.

@@ -7,8 +7,6 @@
 
 namespace {
 
-// Palette index of each pane, left to right, top to bottom.
-constexpr const char* MIRROR_ANSWER = "214365043";
 constexpr int PANE_COUNT = 9;
 // The open box stays on screen this long before the detective speaks again.
 constexpr float SOLVED_SECONDS = 1.5f;
@@ -76,7 +74,7 @@ void MirrorWindow::pushMirrorBtn(const std::string& btnName) {
 
     std::string code;
     for (int v : mirrorArray) code += std::to_string(v);
-    if (code != MIRROR_ANSWER) {
+    if (code != ANSWER) {
         g.soundMgr.playSE(SoundMgr::GAME_MIRROR_INPUT);
         return;
     }

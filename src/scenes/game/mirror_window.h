@@ -9,6 +9,8 @@
 struct MirrorWindow : GamePart {
     explicit MirrorWindow(GameMgr& g);
     static GameActions::Rows rows();  // mirror:UP, mirror:CLOSE, mirror:0..8
+    // Palette index of each pane, left to right, top to bottom.
+    static constexpr const char* ANSWER = "214365043";
 
     void resetMirror();
     void openMirror();

@@ -8,12 +8,6 @@
 
 namespace {
 
-// The code the brat's and the friend's talk give away, one dial each.
-constexpr int UNLOCK_CODE_0 = 1;
-constexpr int UNLOCK_CODE_1 = 0;
-constexpr int UNLOCK_CODE_2 = 3;
-constexpr int UNLOCK_CODE_3 = 0;
-
 constexpr int DIAL_COUNT = 4;
 constexpr int DIGIT_COUNT = 10;
 // How long the red digits stay before the phone in hand changes.
@@ -68,8 +62,7 @@ void UnlockWindow::pushUnlockBtn(const std::string& btnName) {
     winUnlockImgs[n]->picture = numSps[unlockArray[n]];
 
     // Every dial is checked on every tap, so the dials may be set in any order.
-    if (unlockArray[0] != UNLOCK_CODE_0 || unlockArray[1] != UNLOCK_CODE_1 || unlockArray[2] != UNLOCK_CODE_2 ||
-        unlockArray[3] != UNLOCK_CODE_3) {
+    if (unlockArray != CODE) {
         g.soundMgr.playSE(SoundMgr::GAME_PHONE_INPUT);
         return;
     }

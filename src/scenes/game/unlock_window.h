@@ -8,6 +8,8 @@
 struct UnlockWindow : GamePart {
     explicit UnlockWindow(GameMgr& g) : GamePart(g) {}
     static GameActions::Rows rows();  // unlock:DEFAULT, unlock:CLOSE, unlock:0..3
+    // The code the brat's and the friend's talk give away, one digit per dial.
+    static constexpr std::array<int, 4> CODE{1, 0, 3, 0};
 
     void openUnlock();  // only while the locked phone is held
     void pushUnlockBtn(const std::string& btnName);
