@@ -200,6 +200,39 @@ TEST_F(GameLier, AWrongAccusation) {
     }
 }
 
+// The townsperson's picture is lit while they speak and dimmed, still opaque, while the player
+// does; a conversation with the girlfriend's picture beside the speaker keeps her on her own stage.
+TEST_F(GameLier, TheSpeakerPictureDimsWhileThePlayerSpeaks) {
+    begin();
+    const Color lit = g->messageWin.CL_HUMAN_ACTIVE;
+    const Color dim = g->messageWin.CL_HUMAN_ACTIVE_A;
+    ASSERT_NE(lit, dim);
+    EXPECT_EQ(dim.a, 1.0f) << "a dimmed figure, not a see-through ghost";
+    EXPECT_EQ(g->townView.CL_BLACK_A.a, 1.0f) << "the others, dimmed by day";
+    EXPECT_EQ(g->townView.CL_WHITE_A.a, 1.0f) << "and at night";
+    for (const auto& [town, person] : {std::pair{1, 2}, std::pair{0, 1}}) {
+        SCOPED_TRACE("town " + std::to_string(town) + " person " + std::to_string(person));
+        placeIn(town);
+        talk(person);
+        const Node& picture = h.node("vWinMessHumanImg");
+        ASSERT_TRUE(picture.visible());
+        EXPECT_EQ(picture.color, lit) << "the opening page is the townsperson's";
+        accuse();
+        int playerPages = 0;
+        for (int i = 0; i < 20 && h.node("vWinMessageObj").shown; ++i) {
+            const bool player = name() == "【あなた】";
+            playerPages += player ? 1 : 0;
+            EXPECT_TRUE(picture.visible());
+            EXPECT_EQ(picture.color, player ? dim : lit) << "page " << i << ": " << name() << " " << page();
+            h.press("MESS_NEXT");
+        }
+        EXPECT_EQ(playerPages, town == 1 ? 2 : 3) << "the question, the pressing, and the apology after a wrong guess";
+        h.wait(1.1);
+        h.store().removeAll();
+        begin();
+    }
+}
+
 }  // namespace
 
 // A double tap on 「うそつき？」 opens the prompt and nothing more: the accusation is asked, not made.

@@ -161,8 +161,7 @@ void GameMgr::showTextPage(std::string page) {
     } else {
         soundMgr.playSE(SoundMgr::GAME_MESSAGE);
     }
-    const bool townsperson = messageHumanArray[static_cast<size_t>(messageIndex)] == "0";
-    messageWin.vWinMessNameText->text = townsperson ? nameHeader(selHumanName) : "【あなた】";
+    messageWin.showSpeaker(selHumanName, messageHumanArray[static_cast<size_t>(messageIndex)] == "0");
     messageWin.vWinMessMessageText->text = page;
 }
 

@@ -38,7 +38,7 @@ void GameMgr::lierConfirmed() {
 // A heartbeat and a longer silence on each of the three pages before the verdict.
 void GameMgr::lierSuspense(const std::string& page) {
     soundMgr.playSE(SoundMgr::GAME_LIER_HEART);
-    messageWin.vWinMessNameText->text = "【" + selHumanName + "】";
+    messageWin.showSpeaker(selHumanName, true);
     if (page == "LIER1") messageWin.vWinMessMessageText->text = "・・・";
     else if (page == "LIER2") messageWin.vWinMessMessageText->text = "・・・・・・";
     else messageWin.vWinMessMessageText->text = "・・・・・・・・・";

@@ -46,6 +46,11 @@ void TownView::rebuild(int t, bool isHiru, const RunState& run) {
     for (Node* human : vCurrentHumanImgs) human->color = charaColor;
 }
 
+void MessageWindow::showSpeaker(const std::string& name, bool townspersonSpeaks) {
+    vWinMessNameText->text = townspersonSpeaks ? "【" + name + "】" : "【あなた】";
+    vWinMessHumanImg->color = townspersonSpeaks ? CL_HUMAN_ACTIVE : CL_HUMAN_ACTIVE_A;
+}
+
 GameActions::Rows MessageWindow::rows() {
     return {GameActions::on("MESS_NEXT", [](GameMgr& g) { g.messageNext(true); }),
             GameActions::on("MESS_NEXT_NB", [](GameMgr& g) { g.messageNext(false); }),

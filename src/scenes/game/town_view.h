@@ -56,6 +56,10 @@ struct MessageWindow : GamePart {
     explicit MessageWindow(GameMgr& g) : GamePart(g) {}
     static GameActions::Rows rows();  // MESS_NEXT, MESS_NEXT_NB, LIER
 
+    // Names who speaks: the townsperson's picture is lit while they speak and dimmed while the
+    // player ("【あなた】") does.
+    void showSpeaker(const std::string& name, bool townspersonSpeaks);
+
     BOUND_NODE(vWinMessHumanImg);
     BOUND_NODE(vWinMessHumanSubGirlImg);
     BOUND_NODE(vWinMessageBackImg);
