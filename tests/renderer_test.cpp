@@ -1,6 +1,7 @@
 // The software renderer's own promises: fast screenshots that read back exactly, the `frames` command.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -32,6 +33,25 @@ std::vector<uint8_t> readRgba(const std::filesystem::path& file, int& w, int& h)
     return out;
 }
 
+// The first chunk of a PNG file whose stored checksum is wrong ("" when all are right): strict readers
+// refuse such a file.
+std::string chunkWithBadChecksum(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto be32 = [&](size_t at) {
+        return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+               static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const uint32_t length = be32(at);
+        if (at + 12 + length > bytes.size()) return "truncated";
+        const uLong crc = crc32(crc32(0, nullptr, 0), bytes.data() + at + 4, 4 + length);
+        if (crc != be32(at + 8 + length)) return std::string(bytes.begin() + static_cast<long>(at) + 4, bytes.begin() + static_cast<long>(at) + 8);
+        at += 12 + length;
+    }
+    return "";
+}
+
 }  // namespace
 
 TEST(FastPng, ReadsBackExactlyAtAnyShape) {
@@ -48,6 +68,7 @@ TEST(FastPng, ReadsBackExactlyAtAnyShape) {
         }
         auto file = std::filesystem::temp_directory_path() / "hoshifuru_fast_png.png";
         ASSERT_TRUE(writeFastPng(file, pixels.data(), c.w, c.h, c.pitch)) << c.w << "x" << c.h;
+        EXPECT_EQ(chunkWithBadChecksum(file), "") << c.w << "x" << c.h;
         int w = 0, h = 0;
         std::vector<uint8_t> back = readRgba(file, w, h);
         ASSERT_EQ(w, c.w);

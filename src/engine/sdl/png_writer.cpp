@@ -20,7 +20,8 @@ void chunk(std::FILE* f, const char type[4], const std::vector<uint8_t>& data) {
     put32(head, static_cast<uint32_t>(data.size()));
     head.insert(head.end(), type, type + 4);
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    // zlib's crc32 of a null buffer answers 0, not the running value: an empty chunk (IEND) adds nothing.
+    if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
     std::vector<uint8_t> tail;
     put32(tail, static_cast<uint32_t>(crc));
     std::fwrite(head.data(), 1, head.size(), f);
