@@ -222,6 +222,47 @@ TEST_F(GameConversation, AcceptingWhileHoldingAnotherItemWarnsAndDiscardsIt) {
     EXPECT_EQ(storedHeld(), "ITEM_FLOWER");
 }
 
+// The offer's layout follows its text: without a caution line the card closes the line's band (its
+// top edge, title and picture come down by the band's height), while its foot and the answer buttons
+// stay put. With the line, the band sits between the picture and the buttons.
+TEST_F(GameConversation, TheOfferCardHasNoGapWithoutACautionLine) {
+    struct Look {
+        float cardTop, cardBottom, pictureBottom, yes, bandTop, bandBottom;
+    };
+    const auto offerPhone = [](const std::string& held) {
+        GameHarness h;
+        h.store().setString(SaveKeys::DATA_ITEM, held == "ITEM_NONE" ? "1,0,0,0,0,0,0,0,0" : "1,1,0,0,0,0,0,0,0");
+        h.store().setString(SaveKeys::DATA_HAVING_ITEM, held);
+        GameMgr& g = h.start();
+        g.currentPlaceIndex = 2;
+        for (size_t i = 0; i < 9; ++i) g.townView.vPlaceHumanObjs[i]->shown = i == 2;
+        g.townView.vCurrentHumanImgs.assign(g.townView.vHumanImgs.begin() + 6, g.townView.vHumanImgs.begin() + 9);
+        h.press("HUMAN3");
+        h.wait(1.6);
+        for (int i = 0; i < 20 && !h.node("winItemGetObj").shown; ++i) h.press("MESS_NEXT");
+        EXPECT_TRUE(h.node("winItemGetObj").shown);
+        EXPECT_EQ(h.node("winItemCautionText").shown, held != "ITEM_NONE");
+        const auto edge = [](const Node& n, float side) { return worldXform(n).centre.y + side * worldXform(n).halfExtent().y; };
+        const Node& card = *h.node("winItemGetCardObj").children[1];
+        const Node* yes = nullptr;
+        forEachNode(static_cast<const Node&>(*h.app.scene()->root), [&](const Node& n) {
+            if (n.action == "ITEMGET_YES") yes = &n;
+        });
+        return Look{edge(card, 1), edge(card, -1), edge(h.node("winItemGetImg"), -1), edge(*yes, 1),
+                    edge(h.node("winItemCautionObj"), 1), edge(h.node("winItemCautionObj"), -1)};
+    };
+    const Look with = offerPhone("ITEM_FISH"), without = offerPhone("ITEM_NONE");
+    const float band = with.bandTop - with.bandBottom;
+    ASSERT_GT(band, 0);
+    EXPECT_LE(with.bandTop, with.pictureBottom);
+    EXPECT_GE(with.bandBottom, with.yes);
+    EXPECT_NEAR(without.cardTop, with.cardTop - band, 0.01);
+    EXPECT_NEAR(without.pictureBottom, with.pictureBottom - band, 0.01);
+    EXPECT_NEAR(without.cardBottom, with.cardBottom, 0.01);
+    EXPECT_NEAR(without.yes, with.yes, 0.01);
+    EXPECT_GT(without.pictureBottom, without.yes) << "the picture stays clear of the buttons";
+}
+
 TEST_F(GameConversation, TheRayGunIsPaidWithTheMoney) {
     begin({{}, {{"ITEM_NONE", 3}, {"ITEM_PHONE_UNLOCK", 2}, {"ITEM_MONEY", 1}}, "ITEM_MONEY"});
     placeIn(4);

@@ -7,48 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "data/const.h"
-#include "data/message_const.h"
 #include "data/no_break_words.h"
-#include "data/records.h"
 #include "engine/sdl/fonts.h"
 #include "engine/text_layout.h"
+#include "script_pages.h"
 
 namespace {
 
-struct Page {
-    std::string where;
-    std::string text;
-};
+using Page = ScriptPage;
 
-// Every page of the conversation, accusation and ending scripts, command pages and speaker marks
-// left out (a command page is a single word or a prefixed code and never shown).
 std::vector<Page> everyPage() {
-    std::vector<Page> out;
-    const auto shown = [](const std::string& t) {
-        return !t.empty() && t.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != 0;
-    };
-    for (int t = 0; t < Const::PLACE_COUNT; ++t)
-        for (int p = 0; p < Const::HUMAN_COUNT; ++p) {
-            for (const char* v : {"N", "A", "B", "C", "D", "A1", "A2", "B1", "B2", "C1", "C2", "X", "Y", "Z"}) {
-                const std::string key = "MESS_" + std::to_string(t) + "_" + std::to_string(p) + "_" + v;
-                for (const std::string& page : Records::split(MessageConst::retMessage(key), "###"))
-                    if (shown(page)) out.push_back({key, page});
-            }
-            for (const std::string& page : Records::split(MessageConst::retLierMessage(t, p), "###")) {
-                const size_t colon = page.find(':');
-                std::string text = colon == std::string::npos ? page : page.substr(colon + 1);
-                for (const std::string mark : {"〇", "×"})
-                    if (text.starts_with(mark)) text = text.substr(mark.size());
-                if (shown(text)) out.push_back({"accusation " + std::to_string(t) + "_" + std::to_string(p), text});
-            }
-        }
-    for (int i = 0; i < Const::ITEM_COUNT; ++i)
-        for (const std::string& page : MessageConst::retEndingMessage(Const::retItemName(i))) {
-            const size_t at = page.find("$$$");
-            const std::string body = at == std::string::npos ? page : page.substr(at + 3);
-            if (shown(body)) out.push_back({"ending " + Const::retItemName(i), body});
-        }
+    std::vector<Page> out = townPages();
+    for (const Page& p : endingPages()) out.push_back(p);
     return out;
 }
 

@@ -13,6 +13,21 @@ std::unique_ptr<Scene> sceneWith(std::initializer_list<const char*> names) {
     return s;
 }
 
+// The title's panels, with the gallery's rows at their reference pitch of 72 and the poster below them.
+std::unique_ptr<Scene> titleScene() {
+    auto t = sceneWith({"rtLeftBarImg", "rtRightBarImg", "rtUpBarImg", "rtDownBarImg", "endingHeaderObj",
+                        "endingScrollObj", "rtEndingScroll", "rtFadeImg", "rtHowtoBackImg", "mainBgImg",
+                        "titleLogoObj", "footerObj", "adImg", "eWantedObj"});
+    for (int i = 0; i < 9; ++i) {
+        auto row = std::make_unique<Node>(NodeKind::Panel, "rowMgrArray[" + std::to_string(i) + "]");
+        row->pos.y = -37.0f - 72.0f * static_cast<float>(i);
+        t->root->addChild(std::move(row));
+    }
+    t->node("eWantedObj").pos.y = -738;
+    t->index();
+    return t;
+}
+
 const std::initializer_list<const char*> kBars{"rtLeftBarImg", "rtRightBarImg", "rtUpBarImg", "rtDownBarImg"};
 
 }  // namespace
@@ -76,11 +91,26 @@ TEST(ScreenLayout, EndingStageAndTitlePanels) {
     setDisplayEnding(*e, {640, 2000}, gray);
     EXPECT_NEAR(gray, 850, 0.01);
 
-    auto t = sceneWith({"rtLeftBarImg", "rtRightBarImg", "rtUpBarImg", "rtDownBarImg", "endingHeaderObj",
-                        "endingScrollObj", "rtEndingScroll", "rtFadeImg", "rtHowtoBackImg", "mainBgImg",
-                        "titleLogoObj", "footerObj", "adImg"});
+    auto t = titleScene();
     setDisplayTitle(*t, {1080, 2160});
     EXPECT_NEAR(t->node("mainBgImg").scale.x, 1280.0f / 1136.0f, 1e-4);
     EXPECT_NEAR(t->node("rtEndingScroll").size.y, 1080, 0.01);
     EXPECT_NEAR(t->node("footerObj").pos.y, -640 + 170, 0.01);
+}
+
+// A taller screen opens the gallery's gaps evenly, up to a limit; the reference height and the tablet
+// keep the file's layout.
+TEST(ScreenLayout, TheGalleryFillsATallScreen) {
+    struct Case {
+        Vec2 safe;
+        float gap;  // added between neighbouring rows
+    } cases[] = {{{1536, 2048}, 0}, {{640, 1136}, 0}, {{1080, 2160}, 14.4f}, {{1080, 2640}, 24}};
+    for (const auto& c : cases) {
+        auto t = titleScene();
+        setDisplayTitle(*t, c.safe);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(t->node("rowMgrArray[" + std::to_string(i) + "]").pos.y, -37 - (72 + c.gap) * static_cast<float>(i), 0.01)
+                << c.safe.x << "x" << c.safe.y << " row " << i;
+        EXPECT_NEAR(t->node("eWantedObj").pos.y, -738 - 9 * c.gap, 0.01) << c.safe.x << "x" << c.safe.y;
+    }
 }

@@ -1,5 +1,8 @@
 #include "services/screen_layout.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/scene.h"
 
 CanvasFit fitCanvas(float w, float h) {
@@ -29,6 +32,18 @@ CanvasFit placeBars(Scene& s, Vec2 safeArea) {
     s.node("rtUpBarImg").pos = {0, hc * 0.5f};
     s.node("rtDownBarImg").pos = {0, hc * -0.5f};
     return f;
+}
+
+// The gallery's nine rows and the liar's poster are laid out for the reference height. A taller screen
+// opens the gaps between them (up to kMaxGalleryGap more each, the same again below the poster), so
+// the list fills the screen instead of leaving its foot empty.
+constexpr int kGalleryRows = 9;
+constexpr float kMaxGalleryGap = 24;
+
+void spreadGallery(Scene& s, float hc) {
+    const float gap = std::clamp((hc - 1136.0f) / (kGalleryRows + 1), 0.0f, kMaxGalleryGap);
+    for (int i = 1; i < kGalleryRows; ++i) s.node("rowMgrArray[" + std::to_string(i) + "]").pos.y -= gap * static_cast<float>(i);
+    s.node("eWantedObj").pos.y -= gap * kGalleryRows;
 }
 
 }  // namespace
@@ -77,5 +92,6 @@ Vec2 setDisplayTitle(Scene& s, Vec2 safeArea) {
     s.node("titleLogoObj").pos = {0, hc * 0.5f - 100};
     s.node("footerObj").pos = {0, hc * -0.5f + 170};
     s.node("adImg").pos = {0, hc * -0.5f};
+    spreadGallery(s, hc);
     return f.canvasSize;
 }

@@ -45,5 +45,15 @@ void ItemOffer::offer(const std::string& page) {
     if (holding)
         winItemCautionText->text = "入手する場合、" + Const::retItemInfo(g.havingItemName())[0] + "は破棄されます";
     winItemCautionText->shown = holding;
+    closeCautionBand(!holding);
     winItemGetObj->shown = true;
+}
+
+void ItemOffer::closeCautionBand(bool closed) {
+    const float room = closed ? winItemCautionObj->size.y : 0;
+    for (const Placed& p : cardPieces) {
+        p.node->size = {p.size.x, p.size.y - room};
+        p.node->pos = {p.pos.x, p.pos.y - room * 0.5f};
+    }
+    winItemGetTopObj->pos.y = topY - room;
 }

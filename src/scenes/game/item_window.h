@@ -1,6 +1,7 @@
 // The held item's window, and the offer of an item in a conversation.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "scenes/game/game_part.h"
 
@@ -30,4 +31,25 @@ struct ItemOffer : GamePart {
     BOUND_NODE(winItemGetImg);
     BOUND_NODE(winItemCautionText);
     std::string kariGetItemName;  // the item on offer
+
+private:
+    // The layout follows the text present: without a caution line its band closes, the card losing
+    // that height at its top and what stands above the band moving down, so the answer buttons stay
+    // where they are.
+    void closeCautionBand(bool closed);
+
+    BOUND_NODE(winItemGetCardObj);
+    BOUND_NODE(winItemGetTopObj);
+    BOUND_NODE(winItemCautionObj);
+    struct Placed {
+        Node* node;
+        Vec2 pos, size;
+    };
+    // The card's pieces and the top as the scene file places them, with the band open.
+    const std::vector<Placed> cardPieces = [this] {
+        std::vector<Placed> out;
+        for (auto& c : winItemGetCardObj->children) out.push_back({c.get(), c->pos, c->size});
+        return out;
+    }();
+    const float topY = winItemGetTopObj->pos.y;
 };

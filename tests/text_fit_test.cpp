@@ -1,0 +1,231 @@
+// Every text node of the three scene files, with every text the game can put in it, laid out with the
+// game's own font at the three screen shapes we check by eye: no text under 24 units, and the inked
+// pixels of every glyph inside the node's box (nothing clipped, nothing spilling over a neighbour).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/const.h"
+#include "data/no_break_words.h"
+#include "engine/scene.h"
+#include "engine/screen_fit.h"
+#include "engine/sdl/fonts.h"
+#include "engine/text_layout.h"
+#include "script_pages.h"
+
+namespace {
+
+constexpr float kSmallestText = 24;
+
+struct Shape {
+    int w, h;
+};
+const Shape kShapes[] = {{720, 1280}, {1080, 2160}, {1536, 2048}};
+
+std::string itemName(int i) { return Const::retItemInfo(Const::retItemName(i))[0]; }
+std::string endingTitle(int i) { return Const::retItemInfo(Const::retItemName(i))[2]; }
+
+// The texts the game writes into a node, by node name; a node not listed shows its file's text.
+std::map<std::string, std::vector<std::string>> textsSetByTheGame() {
+    std::map<std::string, std::vector<std::string>> t;
+    for (int i = 0; i < Const::ITEM_COUNT; ++i) {
+        const std::string row = "rowMgrArray[" + std::to_string(i) + "].";
+        t[row + "titleNameText"] = {endingTitle(i)};
+        t[row + "itemText"] = {"必要アイテム :" + itemName(i), "必要アイテム :？？？？"};
+        t["winItemNameText"].push_back(itemName(i));
+        t["winItemDescriptionText"].push_back(Const::retItemInfo(Const::retItemName(i))[1]);
+        t["lClearTitleText"].push_back(endingTitle(i));
+        if (i == 0) continue;
+        t["winItemGetTitleText"].push_back(itemName(i) + "を入手しました");
+        t["winItemCautionText"].push_back("入手する場合、" + itemName(i) + "は破棄されます");
+        t["winConfirmBodyText"].push_back(itemName(i) + "を渡しますか？");
+    }
+    t["clearCountText"] = {"0 / 9", "9 / 9"};
+    t["eWantedTitleText"] = {"嘘つきを探せ！：クリア", "嘘つきを探せ！：未発見"};
+    t["eWantedNameText"] = {"アジェンスカのモダメ・ダ・ドーショ", "嘘をついている人を探し出そう。"};
+    t["howtoText"] = Const::retHowtoMessage();
+    t["howtoPageText"] = {"1 / 3", "3 / 3"};
+    t["howtoNextText"] = {"次へ", "閉じる"};
+
+    t["winConfirmTitleText"] = {"確認", "ヒント開放", "本当に？", "移動確認", "タイトルに戻りますか？"};
+    for (const char* body : {"動画広告を視聴してヒントを開放しますか？", "アイテムは破棄され、また初日からになりますがよろしいですか？",
+                             "休憩しますか？\n（半日消費）", "？？？へ移動しますか？\n（1日消費）"})
+        t["winConfirmBodyText"].push_back(body);
+    t["hintTitleText"] = {"ヒント：うそつきを探せ"};
+    for (int i = 0; i < Const::ITEM_COUNT; ++i) t["hintTitleText"].push_back("ヒント：" + endingTitle(i));
+    for (int k = 0; k < 3; ++k) {
+        std::vector<std::string>& hints = t["hintHintTexts[" + std::to_string(k) + "]"];
+        hints.push_back(std::to_string(k + 1) + ".？？？？？");
+        for (int i = 0; i <= Const::ITEM_COUNT; ++i) {
+            const std::string key = i < Const::ITEM_COUNT ? Const::retItemName(i) : "LIER";
+            hints.push_back(std::to_string(k + 1) + "." + Const::retHintStr(key, k));
+        }
+    }
+    for (int d = 0; d <= Const::LAST_DAY; ++d)
+        for (bool hiru : {true, false}) {
+            const std::string day = std::to_string(d + 1) + "日目 " + Const::retYoubi(d) + " (" + Const::retHiruYoru(hiru) + ")";
+            t["fDayDayText"].push_back(day);
+            t["hDayText"].push_back(day);
+            t["fDayRemainText"].push_back(std::to_string(Const::LAST_DAY - d) + "日");
+            t["hRemainText"].push_back(std::to_string(Const::LAST_DAY - d) + "日");
+        }
+    t["fDayRemainText"].push_back("当日");
+    t["fDayRemainLabelText"] = {"残り", "宇宙人襲来"};
+    t["fDayOtherText"] = {"宇宙人を発見することができなかった。。。", "宇宙人が別の場所に現れたようだ。。。"};
+    t["winMapDetailNameText"] = {"街名：？？？？？"};
+    t["winMapDetailMoveBtnText"] = {"休憩する", "移動する"};
+    for (int town = 0; town < Const::PLACE_COUNT; ++town) {
+        const std::string place = Const::retPlaceName(town);
+        t["mapPlaceMgrArray[" + std::to_string(town) + "].placeNameText"] = {place};
+        t["fDayPlaceText"].push_back(place);
+        t["hPlaceText"].push_back(place);
+        t["winMapDetailNameText"].push_back("街名：" + place);
+        t["winConfirmBodyText"].push_back(place + "へ移動しますか？\n（1日消費）");
+        for (int p = 0; p < Const::HUMAN_COUNT; ++p) {
+            const std::string human = "winMapDetailHuman" + std::to_string(p + 1);
+            t[human + "NameText"].push_back("・" + Const::retHumanName(town, p));
+            t[human + "NameText"].push_back("・？？？？？");
+            t[human + "InfoText"].push_back(Const::retHumanInfo(town, p));
+            t["vWinMessNameText"].push_back("【" + Const::retHumanName(town, p) + "】");
+            t["winConfirmBodyText"].push_back(Const::retHumanName(town, p) + "が嘘つきでよろしいですか？");
+        }
+    }
+    t["vWinMessNameText"].push_back("【あなた】");
+    t["vWinMessMessageText"] = {"・・・・・・・・・"};
+    for (const ScriptPage& p : townPages()) t["vWinMessMessageText"].push_back(p.text);
+    t["serifNameText"] = {"【 宇宙人 】", "【 あなた 】"};
+    for (const ScriptPage& p : endingPages()) t["serifMessageText"].push_back(p.text);
+    t["lClearText"] = {"エンディング獲得", "エンディング獲得済み"};
+    t["lClearRemainText"] = {"コンプリートまで残り8つ", "コンプリート達成!"};
+    return t;
+}
+
+// The rows of a glyph surface that carry ink, and its columns.
+struct Ink {
+    int left = 0, right = -1, top = 0, bottom = -1;  // inclusive; right < left: no ink
+};
+
+class InkReader {
+public:
+    explicit InkReader(FontLibrary& fonts) : fonts_(fonts) {}
+    Ink of(int px, bool bold, char32_t cp) {
+        auto key = std::make_tuple(px, bold, cp);
+        if (auto it = known_.find(key); it != known_.end()) return it->second;
+        Ink ink;
+        if (SDL_Surface* g = fonts_.glyph(px, bold, cp)) {
+            SDL_LockSurface(g);
+            ink = {g->w, -1, g->h, -1};
+            for (int y = 0; y < g->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(g->pixels) + y * g->pitch);
+                for (int x = 0; x < g->w; ++x)
+                    if ((row[x] >> 24) > 40) {
+                        ink.left = std::min(ink.left, x);
+                        ink.right = std::max(ink.right, x);
+                        ink.top = std::min(ink.top, y);
+                        ink.bottom = std::max(ink.bottom, y);
+                    }
+            }
+            SDL_UnlockSurface(g);
+        }
+        return known_[key] = ink;
+    }
+
+private:
+    FontLibrary& fonts_;
+    std::map<std::tuple<int, bool, char32_t>, Ink> known_;
+};
+
+// How far the text's ink leaves the node's box, in pixels (0: it fits), laid out as the renderer
+// composes a label: lines of fontSize x lineSpacing, aligned in the box, overflowing evenly when
+// taller than a middle-aligned box, downward from a top-aligned one.
+int overflowPixels(const Node& n, const std::string& text, float ppu, FontLibrary& fonts, InkReader& ink) {
+    const WorldXform w = worldXform(n);
+    const int fontPx = static_cast<int>(std::round(n.fontSize * std::fabs(w.scale.y) * ppu));
+    const int boxW = static_cast<int>(std::round(n.size.x * std::fabs(w.scale.x) * ppu));
+    const int boxH = static_cast<int>(std::round(n.size.y * std::fabs(w.scale.y) * ppu));
+    FontMetrics metrics(fonts, fontPx, n.bold);
+    const std::vector<LaidOutLine> lines = layoutText(text, static_cast<float>(boxW), metrics);
+    const int lineH = static_cast<int>(std::round(static_cast<float>(fontPx) * n.lineSpacing));
+    const int ascentPad = (lineH - TTF_FontHeight(fonts.font(fontPx, n.bold))) / 2;
+    const int textH = lineH * static_cast<int>(lines.size());
+    int top = 0;  // of the text, in the box's pixels
+    if (n.valign == VAlign::Middle) top = (boxH - textH) / 2;
+    else if (n.valign == VAlign::Bottom) top = boxH - textH;
+    int over = 0;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const LaidOutLine& line = lines[li];
+        float x0 = 0;
+        if (n.align == HAlign::Center) x0 = (static_cast<float>(boxW) - line.width) * 0.5f;
+        else if (n.align == HAlign::Right) x0 = static_cast<float>(boxW) - line.width;
+        const int y = top + static_cast<int>(li) * lineH + ascentPad;
+        for (size_t i = 0; i < line.chars.size(); ++i) {
+            const Ink g = ink.of(fontPx, n.bold, line.chars[i].cp);
+            if (g.right < g.left) continue;
+            const int x = static_cast<int>(std::round(x0 + line.x[i]));
+            over = std::max({over, -(x + g.left), x + g.right + 1 - boxW, -(y + g.top), y + g.bottom + 1 - boxH});
+        }
+    }
+    return over;
+}
+
+struct SceneFile {
+    const char* name;
+    const char* file;
+};
+const SceneFile kScenes[] = {{"TitleScene", "title.json"}, {"GameScene", "game.json"}, {"EndingScene", "ending.json"}};
+
+std::unique_ptr<Scene> load(const SceneFile& s) {
+    return loadScene(s.name, std::filesystem::path(HOSHI_SOURCE_DIR) / "assets" / "scenes" / s.file, {});
+}
+
+std::string where(const SceneFile& s, const Node& n, const std::string& text) {
+    return std::string(s.file) + " " + (n.name.empty() ? "(unnamed)" : n.name) + " \"" + text + "\"";
+}
+
+}  // namespace
+
+TEST(TextFit, NoTextOfAnySceneIsSmallerThan24Units) {
+    for (const SceneFile& s : kScenes) {
+        auto scene = load(s);
+        forEachNode(static_cast<const Node&>(*scene->root), [&](const Node& n) {
+            if (n.kind != NodeKind::Text) return;
+            EXPECT_GE(n.fontSize * std::fabs(worldXform(n).scale.y), kSmallestText) << where(s, n, n.text);
+        });
+    }
+}
+
+TEST(TextFit, EveryTextTheGameShowsFitsItsBoxAtThreeShapes) {
+    FontLibrary fonts;
+    if (!fonts.ok()) GTEST_SKIP() << "Noto Sans CJK JP is not installed";
+    setNoBreakWords(NoBreakWords::all());
+    InkReader ink(fonts);
+    const auto setByGame = textsSetByTheGame();
+    std::set<std::string> seen;
+    std::vector<std::string> faults;
+    for (const SceneFile& s : kScenes) {
+        auto scene = load(s);
+        for (const Shape& shape : kShapes) {
+            const float ppu = ScreenFit::forSafeArea(shape.w, shape.h).ppu;
+            forEachNode(static_cast<const Node&>(*scene->root), [&](const Node& n) {
+                if (n.kind != NodeKind::Text) return;
+                auto listed = setByGame.find(n.name);
+                if (listed != setByGame.end()) seen.insert(n.name);
+                const std::vector<std::string> texts = listed != setByGame.end() ? listed->second : std::vector{n.text};
+                for (const std::string& text : texts) {
+                    // A pixel of rounding either way is not a clip.
+                    const int over = overflowPixels(n, text, ppu, fonts, ink);
+                    if (over > 1)
+                        faults.push_back(where(s, n, text) + " at " + std::to_string(shape.w) + "x" +
+                                         std::to_string(shape.h) + ": " + std::to_string(over) + " px outside its box");
+                }
+            });
+        }
+    }
+    for (size_t i = 0; i < faults.size() && i < 40; ++i) ADD_FAILURE() << faults[i];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts leave their box";
+    for (const auto& [name, texts] : setByGame) EXPECT_TRUE(seen.count(name)) << name << " is in no scene file";
+}
