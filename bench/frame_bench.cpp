@@ -1,5 +1,5 @@
-// Per-frame cost of the busiest moments of play, update alone and update + software render of the
-// whole frame, at 720x1280 and 1080x1920; and the cost of a screenshot. Google Benchmark.
+// Per-frame cost of the busiest moments of play, update alone and update + software render (of what
+// changed, and of the whole frame), at 720x1280 and 1080x1920; and the cost of a screenshot. Google Benchmark.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -49,8 +49,12 @@ const Moment kMoments[] = {
 int widthFor(int64_t arg) { return arg == 1080 ? 1080 : 720; }
 int heightFor(int64_t arg) { return arg == 1080 ? 1920 : 1280; }
 
-void updateAndRender(benchmark::State& state, const Moment& m, bool render) {
+enum class Draw { None, Changed, Whole };
+
+void updateAndRender(benchmark::State& state, const Moment& m, Draw draw) {
+    bool render = draw != Draw::None;
     Session s(widthFor(state.range(0)), heightFor(state.range(0)));
+    s.renderer.setRedrawWhole(draw == Draw::Whole);
     s.app.setRenderer(nullptr);  // getting there is not timed, and need not be drawn
     m.reach(s);
     s.app.setRenderer(&s.renderer);
@@ -76,10 +80,14 @@ void shot(benchmark::State& state) {
 int main(int argc, char** argv) {
     for (const Moment& m : kMoments) {
         benchmark::RegisterBenchmark((std::string("update/") + m.name).c_str(),
-                                     [&m](benchmark::State& st) { updateAndRender(st, m, false); })
+                                     [&m](benchmark::State& st) { updateAndRender(st, m, Draw::None); })
             ->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(120);
         benchmark::RegisterBenchmark((std::string("update_render/") + m.name).c_str(),
-                                     [&m](benchmark::State& st) { updateAndRender(st, m, true); })
+                                     [&m](benchmark::State& st) { updateAndRender(st, m, Draw::Changed); })
+            ->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(60);
+        // The same frames drawn whole, as before frames were drawn in parts.
+        benchmark::RegisterBenchmark((std::string("update_render_whole/") + m.name).c_str(),
+                                     [&m](benchmark::State& st) { updateAndRender(st, m, Draw::Whole); })
             ->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(60);
     }
     benchmark::RegisterBenchmark("shot", shot)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <vector>
 
+#include "engine/sdl/exact_blit.h"
 #include "engine/sdl/png_writer.h"
 
 namespace {
@@ -78,6 +79,7 @@ SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, SDL_Window* window)
 SdlRenderer::~SdlRenderer() {
     pictures_.clear();
     texts_.clear();
+    if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -97,6 +99,7 @@ void SdlRenderer::resize(int width, int height) {
     pictures_.clear();
     texts_.clear();
     labelContent_.clear();
+    wholeNext_ = true;
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -110,25 +113,52 @@ void SdlRenderer::sceneChanged() {
     pictures_.setScene(scene_);
     texts_.setScene(scene_);
     labelContent_.clear();  // label nodes of the old scene are gone; their addresses may come back
+    wholeNext_ = true;
     releasePending_ = true;
 }
 
 void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit& fit) {
     if (!renderer_) return;
     ++frameCount_;
-    // First the pictures this frame lacks, made together; then the frame itself.
+    // First the pictures this frame lacks, made together; then the frame's draws, in order.
     gathering_ = true;
     wanted_.clear();
     wantedKeys_.clear();
     drawTree(scene, overlay, fit);
     gathering_ = false;
     if (!wanted_.empty()) makeTextures(wanted_);
-
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    ops_.clear();
     drawTree(scene, overlay, fit);
+
+    SDL_Rect frame{0, 0, fit.widthPx, fit.heightPx};
+    for (DrawOp& op : ops_) seal(op, frame);
+    bool target = beginFrame(frame);
+    std::optional<std::vector<SDL_Rect>> regions;
+    if (target && !wholeNext_ && !redrawWhole_ && SDL_RectEquals(&frame, &lastFrame_))
+        regions = changedRegions(lastOps_, ops_, frame);
+    if (regions) {
+        // Only the places that changed: each cleared, then every draw that reaches it, clipped to it.
+        for (const SDL_Rect& r : *regions) {
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            for (const DrawOp& op : ops_)
+                if (SDL_HasIntersection(&op.bounds, &r)) run(op, &r);
+        }
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const DrawOp& op : ops_) run(op, nullptr);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    endFrame();
+    lastOps_.swap(ops_);
+    lastFrame_ = frame;
+    wholeNext_ = !target;
+    lastRegions_ = regions ? regions->size() : 0;
     if (releasePending_) {
         pictures_.releaseOlderScenes(scene_);
         texts_.releaseOlderScenes(scene_);
@@ -139,6 +169,89 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
         returnFreedMemory();
         freedAtTrim_ = freed;
     }
+}
+
+// Headless, the frame is a surface of our own and keeps its pixels. A window's back buffer does not
+// survive presenting: the frame is drawn into a texture of its own and copied out.
+bool SdlRenderer::beginFrame(SDL_Rect frame) {
+    if (surface_) return true;
+    SDL_RenderGetViewport(renderer_, &viewport_);
+    if (!target_ || targetW_ != frame.w || targetH_ != frame.h) {
+        if (target_) SDL_DestroyTexture(target_);
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame.w, frame.h);
+        targetW_ = frame.w;
+        targetH_ = frame.h;
+        wholeNext_ = true;
+        if (target_) {
+            SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+        }
+    }
+    if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) return false;
+    return true;
+}
+
+void SdlRenderer::endFrame() {
+    if (surface_ || !target_ || SDL_GetRenderTarget(renderer_) != target_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // The clear outside the viewport is the bars' black.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+}
+
+void SdlRenderer::run(const DrawOp& op, const SDL_Rect* region) {
+    SDL_Rect clip = op.clip;
+    bool clipped = op.hasClip;
+    if (region) {
+        if (!clipped) clip = *region;
+        else if (!SDL_IntersectRect(&op.clip, region, &clip)) return;
+        clipped = true;
+    }
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    switch (op.kind) {
+        case DrawOp::Kind::Fill:
+            SDL_RenderGeometry(renderer_, nullptr, op.tris.data(), static_cast<int>(op.tris.size()), nullptr, 0);
+            break;
+        case DrawOp::Kind::Copy:
+            SDL_SetTextureColorMod(op.tex, op.mod.r, op.mod.g, op.mod.b);
+            SDL_SetTextureAlphaMod(op.tex, op.mod.a);
+            if (!copyExactly(op, region)) SDL_RenderCopyF(renderer_, op.tex, nullptr, &op.dst);
+            break;
+        case DrawOp::Kind::CopyEx:
+            SDL_SetTextureColorMod(op.tex, op.mod.r, op.mod.g, op.mod.b);
+            SDL_SetTextureAlphaMod(op.tex, op.mod.a);
+            SDL_RenderCopyExF(renderer_, op.tex, nullptr, &op.dst, op.angle, op.hasCentre ? &op.centre : nullptr, op.flip);
+            break;
+    }
+}
+
+// The software frame's scaled copies, which SDL would sample differently under a clip.
+bool SdlRenderer::copyExactly(const DrawOp& op, const SDL_Rect* region) {
+    if (!surface_) return false;
+    int tw = 0, th = 0;
+    Uint32 format = 0;
+    int access = 0;
+    SDL_QueryTexture(op.tex, &format, &access, &tw, &th);
+    // As SDL takes the place: truncated to whole pixels.
+    SDL_Rect dst{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
+    if (dst.w == tw && dst.h == th) return false;  // unscaled: SDL's clipped copy is exact
+    if (dst.w <= 0 || dst.h <= 0 || access != SDL_TEXTUREACCESS_STREAMING || !canCopyExactly(format, dst, surface_))
+        return false;
+    ScaledCopy c;
+    if (SDL_LockTexture(op.tex, nullptr, const_cast<void**>(&c.pixels), &c.pitch) != 0) return false;
+    SDL_RenderFlush(renderer_);
+    c.format = format;
+    c.w = tw;
+    c.h = th;
+    c.dst = dst;
+    c.clip = op.hasClip ? op.clip : SDL_Rect{0, 0, surface_->w, surface_->h};
+    c.mod = op.mod;
+    copyScaledWithin(c, surface_, region ? *region : SDL_Rect{0, 0, surface_->w, surface_->h});
+    SDL_UnlockTexture(op.tex);
+    return true;
 }
 
 void SdlRenderer::drawTree(const Node* scene, const Node* overlay, const ScreenFit& fit) {
@@ -166,7 +279,8 @@ void SdlRenderer::drawNode(const Node& n, const WorldXform& p, Vec2 parentReach,
                   parentReach.y * std::max(std::fabs(n.scale.y), n.scaleReach)};
 
     visible_ = clip;
-    if (!gathering_) SDL_RenderSetClipRect(renderer_, hasClip ? &clip : nullptr);
+    clip_ = clip;
+    hasClip_ = hasClip;
     switch (n.kind) {
         case NodeKind::Panel:
             if (n.fill && !gathering_) drawRect(n, w, fit);
@@ -227,11 +341,33 @@ void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& request
     std::vector<SDL_Surface*> surfaces = store_.load(requests);
     for (size_t i = 0; i < requests.size(); ++i) {
         SDL_Surface* s = surfaces[i];
-        SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+        SDL_Texture* tex = s ? pictureTexture(s) : nullptr;
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         pictures_.insert(requests[i].key(), tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
         if (s) SDL_FreeSurface(s);
     }
+}
+
+// On the software frame a picture's pixels are read to copy it exactly (see copyExactly), which SDL
+// allows for streaming textures; elsewhere an ordinary texture.
+SDL_Texture* SdlRenderer::pictureTexture(SDL_Surface* s) {
+    Uint32 f = s->format->format;
+    if (!surface_ || (f != SDL_PIXELFORMAT_ABGR8888 && f != SDL_PIXELFORMAT_ARGB8888)) return SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        return SDL_CreateTextureFromSurface(renderer_, s);
+    }
+    return tex;
+}
+
+DrawOp& SdlRenderer::record(DrawOp::Kind kind, const Node& n) {
+    DrawOp& op = ops_.emplace_back();
+    op.kind = kind;
+    op.node = &n;
+    op.hasClip = hasClip_;
+    op.clip = clip_;
+    return op;
 }
 
 void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, Vec2 reach, const ScreenFit& fit) {
@@ -254,14 +390,16 @@ void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, Vec2 reach, co
         t = pictures_.find(key, frameCount_);
     }
     if (!t || !t->tex) return;
-    SDL_SetTextureColorMod(t->tex, to8(n.color.r), to8(n.color.g), to8(n.color.b));
-    SDL_SetTextureAlphaMod(t->tex, to8(n.color.a));
-    SDL_FRect dst{c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph};
     int flip = (n.size.x * w.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (n.size.y * w.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
     // The software renderer's rotating copy scales into a new surface first: keep it for the few
     // pictures that turn or flip.
-    if (w.rotation == 0 && flip == 0) SDL_RenderCopyF(renderer_, t->tex, nullptr, &dst);
-    else SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -w.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    DrawOp& op = record(w.rotation == 0 && flip == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, n);
+    op.tex = t->tex;
+    op.content = hashText(key);
+    op.mod = {to8(n.color.r), to8(n.color.g), to8(n.color.b), to8(n.color.a)};
+    op.dst = {c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph};
+    op.angle = -w.rotation;
+    op.flip = static_cast<SDL_RendererFlip>(flip);
 }
 
 void SdlRenderer::drawRect(const Node& n, const WorldXform& w, const ScreenFit& fit) {
@@ -288,14 +426,13 @@ void SdlRenderer::drawRect(const Node& n, const WorldXform& w, const ScreenFit& 
             }
         }
     }
-    std::vector<SDL_Vertex> tris;
+    DrawOp& op = record(DrawOp::Kind::Fill, n);
     SDL_Vertex centre = vert(0, 0);
     for (size_t i = 0; i < outline.size(); ++i) {
-        tris.push_back(centre);
-        tris.push_back(outline[i]);
-        tris.push_back(outline[(i + 1) % outline.size()]);
+        op.tris.push_back(centre);
+        op.tris.push_back(outline[i]);
+        op.tris.push_back(outline[(i + 1) % outline.size()]);
     }
-    SDL_RenderGeometry(renderer_, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
 }
 
 SDL_Surface* SdlRenderer::composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted) {
@@ -373,16 +510,20 @@ void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& 
         return;
     TextureCache::Entry* t = textTexture(n, fontPx, boxW, boxH);
     if (!t || !t->tex) return;
-    if (tintable(n)) SDL_SetTextureColorMod(t->tex, to8(n.color.r), to8(n.color.g), to8(n.color.b));
-    SDL_SetTextureAlphaMod(t->tex, to8(n.color.a));
     // A text taller than its box overflows evenly (middle) or downward (top), as it was laid out.
     float top = c.y - static_cast<float>(boxH) * 0.5f;
     if (n.valign == VAlign::Middle) top = c.y - static_cast<float>(t->h) * 0.5f;
     else if (n.valign == VAlign::Bottom) top = c.y + static_cast<float>(boxH) * 0.5f - static_cast<float>(t->h);
-    SDL_FRect dst{c.x - static_cast<float>(t->w) * 0.5f, top, static_cast<float>(t->w), static_cast<float>(t->h)};
-    SDL_FPoint centre{static_cast<float>(t->w) * 0.5f, c.y - top};
-    if (w.rotation == 0) SDL_RenderCopyF(renderer_, t->tex, nullptr, &dst);
-    else SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -w.rotation, &centre, SDL_FLIP_NONE);
+    DrawOp& op = record(w.rotation == 0 ? DrawOp::Kind::Copy : DrawOp::Kind::CopyEx, n);
+    op.tex = t->tex;
+    op.content = hashText(labelContent_[&n]);
+    bool tint = tintable(n);
+    op.mod = {tint ? to8(n.color.r) : Uint8{255}, tint ? to8(n.color.g) : Uint8{255}, tint ? to8(n.color.b) : Uint8{255},
+              to8(n.color.a)};
+    op.dst = {c.x - static_cast<float>(t->w) * 0.5f, top, static_cast<float>(t->w), static_cast<float>(t->h)};
+    op.angle = -w.rotation;
+    op.centre = {static_cast<float>(t->w) * 0.5f, c.y - top};
+    op.hasCentre = true;
 }
 
 bool SdlRenderer::savePNG(const std::filesystem::path& file) {

@@ -10,8 +10,12 @@
 // costs no new texture; one label node holds one texture, so typing a line replaces it rather than
 // adding one per prefix; a picture under a running scale tween is drawn from one raster at the
 // largest scale the tween reaches; what only the old scene drew is freed after a new scene's first frame.
-// Missing: clipping of rotated panels (the clip is the panel's unrotated rectangle); every frame is
-// drawn whole (no dirty regions).
+// Frames: a frame is a list of draws; only the places where the list changed since the last frame
+// are drawn again (cleared and drawn clipped to them), the rest of the last frame stands, and the
+// result is the frame drawn whole, pixel for pixel. A window draws into a texture of its own, since
+// its back buffer does not keep the last frame.
+// Missing: clipping of rotated panels (the clip is the panel's unrotated rectangle); a window on SDL's
+// software renderer draws every changed frame whole.
 #pragma once
 #include <SDL.h>
 
@@ -24,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/renderer.h"
+#include "engine/sdl/draw_list.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/picture_store.h"
 #include "engine/sdl/texture_cache.h"
@@ -59,6 +64,12 @@ public:
     void setDataDir(const std::filesystem::path& dir, uint64_t diskBytes);
     const TextureCache& pictureCache() const { return pictures_; }
     const TextureCache& textCache() const { return texts_; }
+    // Every frame drawn whole, as a reference for the frames drawn in parts.
+    void setRedrawWhole(bool on) { redrawWhole_ = on; }
+    // How many rectangles the last frame redrew (0: the whole frame).
+    size_t lastRegions() const { return lastRegions_; }
+    // The headless frame's pixels (ARGB8888); null in a window.
+    const SDL_Surface* frame() const { return surface_; }
 
 private:
     void drawTree(const Node* scene, const Node* overlay, const ScreenFit& fit);
@@ -72,6 +83,12 @@ private:
     void makeTextures(const std::vector<PictureStore::Request>& requests);
     TextureCache::Entry* textTexture(const Node& n, int fontPx, int boxW, int boxH);
     SDL_Surface* composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted);
+    SDL_Texture* pictureTexture(SDL_Surface* s);
+    DrawOp& record(DrawOp::Kind kind, const Node& n);
+    bool beginFrame(SDL_Rect frame);
+    void endFrame();
+    void run(const DrawOp& op, const SDL_Rect* region);
+    bool copyExactly(const DrawOp& op, const SDL_Rect* region);
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -89,4 +106,15 @@ private:
     std::vector<PictureStore::Request> wanted_;
     std::unordered_set<std::string> wantedKeys_;
     SDL_Rect visible_{0, 0, 0, 0};  // the frame, or the clip of the node being drawn
+    SDL_Rect clip_{0, 0, 0, 0};
+    bool hasClip_ = false;
+    // This frame's draws and the last frame's; what the last frame is drawn into in a window.
+    std::vector<DrawOp> ops_, lastOps_;
+    SDL_Rect lastFrame_{0, 0, 0, 0};
+    bool wholeNext_ = true;
+    bool redrawWhole_ = false;
+    size_t lastRegions_ = 0;
+    SDL_Texture* target_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
+    SDL_Rect viewport_{0, 0, 0, 0};
 };

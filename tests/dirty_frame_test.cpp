@@ -1,0 +1,211 @@
+// Frames drawn in parts: every frame the renderer draws by redrawing only what changed must equal,
+// pixel for pixel, the same frame drawn whole. Played through real scenes with their animations, and
+// through a small tree that moves, scales, turns, tints, types and clips on every frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <random>
+
+#include "engine/sdl/exact_blit.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "scene_harness.h"
+
+namespace {
+
+const std::filesystem::path kImages = std::filesystem::path(HOSHI_SOURCE_DIR) / "assets" / "images";
+
+// Draws every frame twice, in parts and whole, and counts the frames that differ.
+struct TwinRenderer : Renderer {
+    SdlRenderer parts, whole;
+    int frames = 0, framesInParts = 0, differing = 0;
+    std::string firstDifference;
+
+    TwinRenderer(int w, int h) : parts(kImages, w, h), whole(kImages, w, h) { whole.setRedrawWhole(true); }
+    void render(const Node* scene, const Node* overlay, const ScreenFit& fit) override {
+        parts.render(scene, overlay, fit);
+        whole.render(scene, overlay, fit);
+        ++frames;
+        if (parts.lastRegions() > 0) ++framesInParts;
+        const SDL_Surface* a = parts.frame();
+        const SDL_Surface* b = whole.frame();
+        for (int y = 0; y < a->h; ++y) {
+            const auto* ra = static_cast<const uint32_t*>(a->pixels) + static_cast<ptrdiff_t>(y) * a->pitch / 4;
+            const auto* rb = static_cast<const uint32_t*>(b->pixels) + static_cast<ptrdiff_t>(y) * b->pitch / 4;
+            if (std::memcmp(ra, rb, static_cast<size_t>(a->w) * 4) == 0) continue;
+            if (differing++ == 0) {
+                int x = 0;
+                while (ra[x] == rb[x]) ++x;
+                firstDifference = "frame " + std::to_string(frames) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+            break;
+        }
+    }
+    bool savePNG(const std::filesystem::path& file) override { return parts.savePNG(file); }
+    void sceneChanged() override {
+        parts.sceneChanged();
+        whole.sceneChanged();
+    }
+};
+
+void expectSame(const TwinRenderer& twin) {
+    EXPECT_EQ(twin.differing, 0) << "first at " << twin.firstDifference;
+    EXPECT_GT(twin.framesInParts, 0) << "no frame was drawn in parts";
+}
+
+struct Played : SceneHarness {
+    TwinRenderer twin{360, 640};
+    Played() {
+        app.setFit(ScreenFit::forSafeArea(360, 640));
+        app.setRenderer(&twin);
+    }
+    void frames(int n) { run("frames " + std::to_string(n)); }
+};
+
+TEST(DirtyFrames, TitleAndTownWithTheMapAndAConversation) {
+    Played p;
+    p.app.loadScene("TitleScene");
+    p.frames(150);
+    p.app.loadScene("GameScene");
+    p.frames(250);  // the day's opening
+    p.press("MAP");
+    p.frames(150);  // the map opens and its places pulse
+    p.press("MAP_CLOSE");
+    p.frames(40);
+    p.press("HUMAN1");
+    p.frames(110);  // a conversation page opens and types
+    p.press("MESS_NEXT");
+    p.frames(60);
+    expectSame(p.twin);
+}
+
+TEST(DirtyFrames, TheEndingTypesAndTheFishSwim) {
+    Played p;
+    p.app.loadScene("EndingScene");
+    for (int second = 0; second < 20; ++second) {
+        p.frames(60);
+        if (p.node("serifNextBtnObj").visible() && !p.app.tapsGuarded()) p.app.press("NEXT");
+    }
+    expectSame(p.twin);
+}
+
+// Every kind of draw, changing every frame: moved, scaled (a scaled copy), turned and flipped,
+// tinted, a rounded rectangle, a typed label, children of a clipping panel, a picture partly off
+// the frame, and a node that comes and goes.
+TEST(DirtyFrames, EveryKindOfDrawMovingUnderAClip) {
+    TwinRenderer twin(360, 640);
+    ScreenFit fit = ScreenFit::forSafeArea(360, 640);
+    Node root(NodeKind::Panel, "root");
+    root.size = {640, 1136};
+    auto add = [](Node& parent, NodeKind kind, const std::string& name) {
+        return parent.addChild(std::make_unique<Node>(kind, name));
+    };
+    Node* bg = add(root, NodeKind::Image, "bg");
+    bg->picture = "map/map_book.svg";
+    bg->size = {600, 900};
+    Node* mover = add(root, NodeKind::Image, "mover");
+    mover->picture = "map/place_ring.svg";
+    mover->size = {90, 90};
+    Node* turner = add(root, NodeKind::Image, "turner");
+    turner->picture = "ui/btn_next.svg";
+    turner->size = {120, 80};
+    turner->pos = {-150, 300};
+    Node* box = add(root, NodeKind::Image, "box");
+    box->fill = true;
+    box->radius = 16;
+    box->size = {200, 120};
+    box->pos = {120, -300};
+    Node* clip = add(root, NodeKind::Panel, "clip");
+    clip->clip = true;
+    clip->size = {300, 200};
+    clip->pos = {0, -80};
+    Node* inside = add(*clip, NodeKind::Image, "inside");
+    inside->picture = "ui/btn_primary.svg";
+    inside->size = {260, 90};
+    Node* label = add(*clip, NodeKind::Text, "label");
+    label->size = {280, 120};
+    label->fontSize = 26;
+    const std::string whole = "ほしふるまちの　よるのおはなし";
+    label->wholeText = whole;
+    Node* edge = add(root, NodeKind::Image, "edge");
+    edge->picture = "ui/btn_close.svg";
+    edge->size = {120, 120};
+
+    for (int i = 0; i < 90; ++i) {
+        float t = static_cast<float>(i);
+        mover->pos = {-250 + 5.5f * t, 200 - 2.5f * t};
+        mover->scale = {0.6f + 0.013f * t, 0.6f + 0.013f * t};
+        turner->rotation = 4 * t;
+        turner->scale.x = i % 30 < 15 ? 1 : -1;
+        box->color = {0.2f + 0.008f * t, 0.5f, 0.9f - 0.006f * t, 0.5f + 0.005f * t};
+        inside->pos = {-150 + 3.7f * t, 40 - 1.3f * t};  // through the clip's edges
+        // A byte-exact prefix of whole characters (each kana is 3 bytes).
+        label->text = whole.substr(0, std::min(whole.size(), static_cast<size_t>(i / 3) * 3));
+        label->color.a = 0.4f + 0.006f * t;
+        edge->pos = {300 + 0.5f * t, 540 + 0.3f * t};  // half off the frame's corner
+        edge->shown = i % 20 < 14;
+        twin.render(&root, nullptr, fit);
+    }
+    expectSame(twin);
+}
+
+// The copy that redraws parts of the software frame is SDL's own copy, pixel for pixel, wherever the
+// picture lies and however it is tinted, clipped and scaled.
+TEST(DirtyFrames, PartCopyIsSdlsCopy) {
+    struct Case {
+        const char* what;
+        Uint32 format;
+        SDL_Rect dst;
+        SDL_Color mod;
+        bool clip;
+    };
+    const Case cases[] = {
+        {"inside, enlarged", SDL_PIXELFORMAT_ABGR8888, {10, 12, 83, 61}, {255, 255, 255, 255}, false},
+        {"inside, reduced, tinted", SDL_PIXELFORMAT_ABGR8888, {30, 5, 23, 17}, {200, 90, 255, 255}, false},
+        {"inside, faded, clipped", SDL_PIXELFORMAT_ABGR8888, {4, 9, 97, 70}, {255, 255, 255, 140}, true},
+        {"inside, other order", SDL_PIXELFORMAT_ARGB8888, {7, 3, 71, 90}, {120, 255, 40, 200}, true},
+        {"off the left and top", SDL_PIXELFORMAT_ABGR8888, {-13, -7, 91, 64}, {255, 255, 255, 255}, false},
+        {"off the right, tinted", SDL_PIXELFORMAT_ABGR8888, {60, 20, 77, 55}, {255, 128, 0, 255}, false},
+        {"off the bottom, faded, clipped", SDL_PIXELFORMAT_ABGR8888, {15, 70, 66, 49}, {255, 255, 255, 99}, true},
+    };
+    std::mt19937 rng(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fw = 120, fh = 96, sw = 37, sh = 29;
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* mine = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, c.format);
+        for (SDL_Surface* s : {frame, src}) {
+            auto* p = static_cast<uint32_t*>(s->pixels);
+            for (int i = 0; i < s->pitch / 4 * s->h; ++i) p[i] = static_cast<uint32_t>(rng());
+        }
+        std::memcpy(mine->pixels, frame->pixels, static_cast<size_t>(frame->pitch) * fh);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
+        SDL_Texture* tex = SDL_CreateTexture(r, c.format, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+        SDL_UpdateTexture(tex, nullptr, src->pixels, src->pitch);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, c.mod.r, c.mod.g, c.mod.b);
+        SDL_SetTextureAlphaMod(tex, c.mod.a);
+        SDL_Rect clip = c.clip ? SDL_Rect{9, 14, 71, 53} : SDL_Rect{0, 0, fw, fh};
+        if (c.clip) SDL_RenderSetClipRect(r, &clip);
+        SDL_FRect dst{static_cast<float>(c.dst.x), static_cast<float>(c.dst.y), static_cast<float>(c.dst.w),
+                      static_cast<float>(c.dst.h)};
+        SDL_RenderCopyF(r, tex, nullptr, &dst);
+        SDL_RenderFlush(r);
+
+        ASSERT_TRUE(canCopyExactly(c.format, c.dst, mine));
+        ScaledCopy copy{src->pixels, src->pitch, c.format, sw, sh, c.dst, clip, c.mod};
+        // Drawn in three bands, as a frame redrawn in parts would be.
+        for (int y0 : {0, 31, 58}) copyScaledWithin(copy, mine, SDL_Rect{0, y0, fw, y0 == 58 ? fh - 58 : (y0 == 0 ? 31 : 27)});
+        int differing = 0;
+        for (int y = 0; y < fh; ++y)
+            differing += std::memcmp(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch,
+                                     static_cast<uint8_t*>(mine->pixels) + y * mine->pitch, static_cast<size_t>(fw) * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows differ";
+        SDL_DestroyTexture(tex);
+        SDL_DestroyRenderer(r);
+        for (SDL_Surface* s : {frame, mine, src}) SDL_FreeSurface(s);
+    }
+}
+
+}  // namespace
