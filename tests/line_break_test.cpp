@@ -10,6 +10,7 @@
 #include "data/no_break_words.h"
 #include "engine/sdl/fonts.h"
 #include "engine/text_layout.h"
+#include "break_faults.h"
 #include "script_pages.h"
 
 namespace {
@@ -33,41 +34,8 @@ void checkPage(const Page& page, float ppu, FontLibrary& fonts, const std::vecto
     const float boxW = std::round(540 * ppu);
     FontMetrics metrics(fonts, px, false);
     const std::vector<LaidOutLine> lines = layoutText(page.text, boxW, metrics);
-    const std::vector<StyledChar> chars = parseMarkup(page.text);
-    std::u32string plain;
-    for (const StyledChar& c : chars) plain += c.cp;
-    std::vector<int> lineOf(chars.size(), -1);
-    for (size_t l = 0; l < lines.size(); ++l)
-        for (size_t src : lines[l].source) lineOf[src] = static_cast<int>(l);
-
-    for (const std::u32string& w : words) {
-        if (w.size() < 2) continue;
-        for (size_t at = plain.find(w); at != std::u32string::npos; at = plain.find(w, at + 1)) {
-            int first = -1;
-            for (size_t i = at; i < at + w.size(); ++i) {
-                if (lineOf[i] < 0) continue;
-                if (first < 0) first = lineOf[i];
-                else if (lineOf[i] != first) {
-                    std::string word;
-                    for (char32_t cp : w) word += encodeUtf8(cp);
-                    faults.push_back({page.where, word + " cut in: " + page.text});
-                    break;
-                }
-            }
-        }
-    }
-    // A paragraph's last line of one character and its punctuation, with a line before it.
-    for (size_t l = 1; l < lines.size(); ++l) {
-        const LaidOutLine& line = lines[l];
-        const bool paragraphEnd = l + 1 == lines.size() || (!lines[l + 1].source.empty() &&
-                                                           plain[lines[l + 1].source.front() - 1] == U'\n');
-        const bool continues = !line.source.empty() && !lines[l - 1].source.empty() &&
-                               plain[line.source.front() - 1] != U'\n';
-        if (!paragraphEnd || !continues || line.chars.size() < 2) continue;
-        std::vector<char32_t> cps;
-        for (const StyledChar& c : line.chars) cps.push_back(c.cp);
-        if (isLoneCharacterLine(cps)) faults.push_back({page.where, "a lone character ends: " + page.text});
-    }
+    for (const std::string& f : breakFaults(page.text, lines, words, metrics, boxW))
+        faults.push_back({page.where, f + ": " + page.text});
 }
 
 }  // namespace
@@ -76,11 +44,7 @@ TEST(LineBreaks, EveryPageAtBothPhoneWidths) {
     FontLibrary fonts;
     if (!fonts.ok()) GTEST_SKIP() << "Noto Sans CJK JP is not installed";
     setNoBreakWords(NoBreakWords::all());
-    std::vector<std::u32string> words;
-    for (const std::string& w : NoBreakWords::all()) {
-        std::vector<char32_t> cps = decodeUtf8(w);
-        words.emplace_back(cps.begin(), cps.end());
-    }
+    const std::vector<std::u32string> words = noBreakWordList();
     const std::vector<Page> pages = everyPage();
     ASSERT_GT(pages.size(), 300u);
     for (float ppu : {1.0f, 720.0f / 640.0f}) {

@@ -1,6 +1,7 @@
 // Every text node of the three scene files, with every text the game can put in it, laid out with the
-// game's own font at the three screen shapes we check by eye: no text under 24 units, and the inked
-// pixels of every glyph inside the node's box (nothing clipped, nothing spilling over a neighbour).
+// game's own font at the reference canvas and the three screen shapes we check by eye: no text under
+// 24 units, the inked pixels of every glyph inside the node's box (nothing clipped, nothing spilling
+// over a neighbour), and no name cut or lone last character where the text wraps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/screen_fit.h"
 #include "engine/sdl/fonts.h"
 #include "engine/text_layout.h"
+#include "break_faults.h"
 #include "script_pages.h"
 
 namespace {
@@ -24,7 +26,7 @@ constexpr float kSmallestText = 24;
 struct Shape {
     int w, h;
 };
-const Shape kShapes[] = {{720, 1280}, {1080, 2160}, {1536, 2048}};
+const Shape kShapes[] = {{640, 1136}, {720, 1280}, {1080, 2160}, {1536, 2048}};
 
 std::string itemName(int i) { return Const::retItemInfo(Const::retItemName(i))[0]; }
 std::string endingTitle(int i) { return Const::retItemInfo(Const::retItemName(i))[2]; }
@@ -139,10 +141,16 @@ private:
     std::map<std::tuple<int, bool, char32_t>, Ink> known_;
 };
 
-// How far the text's ink leaves the node's box, in pixels (0: it fits), laid out as the renderer
-// composes a label: lines of fontSize x lineSpacing, aligned in the box, overflowing evenly when
-// taller than a middle-aligned box, downward from a top-aligned one.
-int overflowPixels(const Node& n, const std::string& text, float ppu, FontLibrary& fonts, InkReader& ink) {
+struct Fit {
+    int overflow = 0;  // how far the ink leaves the box, in pixels
+    std::vector<std::string> breakFaults;
+};
+
+// A text in a node, laid out as the renderer composes a label: lines of fontSize x lineSpacing,
+// aligned in the box, overflowing evenly when taller than a middle-aligned box, downward from a
+// top-aligned one.
+Fit fitOf(const Node& n, const std::string& text, float ppu, FontLibrary& fonts, InkReader& ink,
+          const std::vector<std::u32string>& words) {
     const WorldXform w = worldXform(n);
     const int fontPx = static_cast<int>(std::round(n.fontSize * std::fabs(w.scale.y) * ppu));
     const int boxW = static_cast<int>(std::round(n.size.x * std::fabs(w.scale.x) * ppu));
@@ -152,10 +160,10 @@ int overflowPixels(const Node& n, const std::string& text, float ppu, FontLibrar
     const int lineH = static_cast<int>(std::round(static_cast<float>(fontPx) * n.lineSpacing));
     const int ascentPad = (lineH - TTF_FontHeight(fonts.font(fontPx, n.bold))) / 2;
     const int textH = lineH * static_cast<int>(lines.size());
+    Fit fit{0, breakFaults(text, lines, words, metrics, static_cast<float>(boxW))};
     int top = 0;  // of the text, in the box's pixels
     if (n.valign == VAlign::Middle) top = (boxH - textH) / 2;
     else if (n.valign == VAlign::Bottom) top = boxH - textH;
-    int over = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
         const LaidOutLine& line = lines[li];
         float x0 = 0;
@@ -166,10 +174,10 @@ int overflowPixels(const Node& n, const std::string& text, float ppu, FontLibrar
             const Ink g = ink.of(fontPx, n.bold, line.chars[i].cp);
             if (g.right < g.left) continue;
             const int x = static_cast<int>(std::round(x0 + line.x[i]));
-            over = std::max({over, -(x + g.left), x + g.right + 1 - boxW, -(y + g.top), y + g.bottom + 1 - boxH});
+            fit.overflow = std::max({fit.overflow, -(x + g.left), x + g.right + 1 - boxW, -(y + g.top), y + g.bottom + 1 - boxH});
         }
     }
-    return over;
+    return fit;
 }
 
 struct SceneFile {
@@ -198,11 +206,12 @@ TEST(TextFit, NoTextOfAnySceneIsSmallerThan24Units) {
     }
 }
 
-TEST(TextFit, EveryTextTheGameShowsFitsItsBoxAtThreeShapes) {
+TEST(TextFit, EveryTextTheGameShowsFitsItsBoxAndBreaksWellAtEveryShape) {
     FontLibrary fonts;
     if (!fonts.ok()) GTEST_SKIP() << "Noto Sans CJK JP is not installed";
     setNoBreakWords(NoBreakWords::all());
     InkReader ink(fonts);
+    const std::vector<std::u32string> words = noBreakWordList();
     const auto setByGame = textsSetByTheGame();
     std::set<std::string> seen;
     std::vector<std::string> faults;
@@ -216,16 +225,16 @@ TEST(TextFit, EveryTextTheGameShowsFitsItsBoxAtThreeShapes) {
                 if (listed != setByGame.end()) seen.insert(n.name);
                 const std::vector<std::string> texts = listed != setByGame.end() ? listed->second : std::vector{n.text};
                 for (const std::string& text : texts) {
+                    const Fit fit = fitOf(n, text, ppu, fonts, ink, words);
+                    const std::string at = where(s, n, text) + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h);
                     // A pixel of rounding either way is not a clip.
-                    const int over = overflowPixels(n, text, ppu, fonts, ink);
-                    if (over > 1)
-                        faults.push_back(where(s, n, text) + " at " + std::to_string(shape.w) + "x" +
-                                         std::to_string(shape.h) + ": " + std::to_string(over) + " px outside its box");
+                    if (fit.overflow > 1) faults.push_back(at + ": " + std::to_string(fit.overflow) + " px outside its box");
+                    for (const std::string& f : fit.breakFaults) faults.push_back(at + ": " + f);
                 }
             });
         }
     }
     for (size_t i = 0; i < faults.size() && i < 40; ++i) ADD_FAILURE() << faults[i];
-    EXPECT_TRUE(faults.empty()) << faults.size() << " texts leave their box";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults";
     for (const auto& [name, texts] : setByGame) EXPECT_TRUE(seen.count(name)) << name << " is in no scene file";
 }
