@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <vector>
 #include <csignal>
 
 #include "data/run_state.h"
@@ -127,27 +128,47 @@ TEST(SaveStoreFaults, AMovedAsideNameNeverReplacesAnother) {
 
 // Another program holds the file locked at launch: nothing is moved, nothing overwritten.
 TEST(SaveStoreFaults, ALockAtLaunchKeepsTheFileAndSavesNothing) {
-    fs::path dir = freshDir("lock_launch");
-    fs::path file = dir / "save.db";
-    writeStore(file, "DELETE");
-    std::string before = bytesOf(file);
-    {
-        Other holder(file);
-        ASSERT_EQ(holder.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
-        SqliteSaveStore s(file);
-        EXPECT_TRUE(s.movedAside().empty());
-        EXPECT_EQ(s.fault(), Fault::Busy);
-        EXPECT_NE(s.takeNotice().find("ほかのアプリ"), std::string::npos);
-        // This launch plays on from the defaults, in memory.
-        s.setString("DATA_CLEAR_INFO", "0,0,1,0,0,0,0,0,0");
-        EXPECT_EQ(s.getString("DATA_CLEAR_INFO", ""), "0,0,1,0,0,0,0,0,0");
-        holder.exec("ROLLBACK");
-        s.retry();  // a record built on defaults must never reach the real file
+    // Another program's exclusive lock: a transaction in rollback-journal mode, and a WAL file held in
+    // exclusive locking mode (which once kept the launch waiting 2 s before moving the file aside).
+    struct Case {
+        const char* journal;
+        std::vector<const char*> hold;
+    } cases[] = {
+        {"DELETE", {"BEGIN EXCLUSIVE"}},
+        {"WAL", {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN IMMEDIATE", "UPDATE prefs SET value = 1 WHERE key = 'SOUND'",
+                 "COMMIT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journal);
+        fs::path dir = freshDir(std::string("lock_launch_") + c.journal);
+        fs::path file = dir / "save.db";
+        writeStore(file, c.journal);
+        std::string before;
+        {
+            Other holder(file);
+            for (const char* sql : c.hold) ASSERT_EQ(holder.exec(sql), SQLITE_OK) << sql;
+            before = bytesOf(file);
+            auto start = std::chrono::steady_clock::now();
+            SqliteSaveStore s(file);
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(ms, 1000) << "the launch waited " << ms << " ms for the lock (it waits a moment, not seconds)";
+            EXPECT_TRUE(s.movedAside().empty());
+            EXPECT_EQ(s.fault(), Fault::Busy);
+            EXPECT_NE(s.takeNotice().find("ほかのアプリ"), std::string::npos);
+            // This launch plays on from the defaults, in memory.
+            s.setString("DATA_CLEAR_INFO", "0,0,1,0,0,0,0,0,0");
+            EXPECT_EQ(s.getString("DATA_CLEAR_INFO", ""), "0,0,1,0,0,0,0,0,0");
+            holder.exec("ROLLBACK");
+            s.retry();  // a record built on defaults must never reach the real file
+        }
+        // (The WAL holder's own commit reaches the main file when it closes.)
+        if (std::string(c.journal) == "DELETE") {
+            EXPECT_TRUE(bytesOf(file) == before) << "the locked file is untouched";
+        }
+        SqliteSaveStore later(file);
+        EXPECT_TRUE(later.movedAside().empty());
+        EXPECT_EQ(later.getString("DATA_CLEAR_INFO", ""), "1,1,1,1,1,1,1,1,0");
     }
-    EXPECT_TRUE(bytesOf(file) == before) << "the locked file is untouched";
-    EXPECT_FALSE(fs::exists(dir / "save.db-wal") && fs::file_size(dir / "save.db-wal") > 0);
-    SqliteSaveStore later(file);
-    EXPECT_EQ(later.getString("DATA_CLEAR_INFO", ""), "1,1,1,1,1,1,1,1,0");
 }
 
 // A lock during play: the write gives up within milliseconds, reads see it, and it lands later.
