@@ -1,12 +1,15 @@
-// Scene files with a value of the wrong type are refused with the file and the node named, never an
-// abort inside the JSON library.
+// Scene files and the game's settings with a value of the wrong type are refused with the file and the
+// node named, never an abort inside the JSON library.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app.h"
+#include "engine/audio.h"
 #include "engine/scene.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -48,4 +51,34 @@ TEST(SceneFileChecks, WrongValueTypesNameTheFileAndTheNode) {
     EXPECT_THROW(scene->numberOr("testVol", 1.0), SceneError);
     EXPECT_EQ(scene->numberOr("missing", 2.5), 2.5);
     fs::remove_all(dir);
+}
+
+// The game's settings: links and ad units are texts, cache sizes non-negative numbers; anything else is
+// refused at launch with the file and the setting named.
+TEST(SettingsChecks, WrongValueTypesNameTheFileAndTheSetting) {
+    struct Case {
+        const char* json;
+        const char* part;
+    } cases[] = {
+        {R"({"URL_REVIEW": 5})", "\"URL_REVIEW\" is not a text"},
+        {R"({"SHARE_LINK": ["a", "b"]})", "\"SHARE_LINK\" is not a text"},
+        {R"({"PICTURE_CACHE_MB": "big"})", "\"PICTURE_CACHE_MB\" is not a number of megabytes"},
+        {R"({"PICTURE_CACHE_MB": -1})", "\"PICTURE_CACHE_MB\" is not a number of megabytes"},
+        {R"([1, 2])", "must be an object"},
+        {R"({"URL_REVIEW": )", "not valid JSON"},
+    };
+    TempDir assets("hoshifuru_settings_checks");
+    Platform platform(std::make_unique<MemorySaveStore>(), assets.path, false);
+    RecorderAudio audio(platform.events, nullptr);
+    for (const auto& c : cases) {
+        std::ofstream(assets.path / "settings.json", std::ios::trunc) << c.json;
+        try {
+            App app(assets.path, platform, audio, ScreenFit::forSafeArea(720, 1280));
+            ADD_FAILURE() << c.json << ": accepted";
+        } catch (const SceneError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find((assets.path / "settings.json").string()), std::string::npos) << what;
+            EXPECT_NE(what.find(c.part), std::string::npos) << c.json << " -> " << what;
+        }
+    }
 }
