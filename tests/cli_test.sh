@@ -115,6 +115,17 @@ bad_script "shot to a full disk" "could not write" "shot /dev/full"
 bad_script "wait beyond the clock" "longer than" "wait 1e30"
 bad_script "load a folder" "$work" "load $work"
 bad_script "load a long name" "scene file" "load $long"
+# A label too large for any picture is said once and left undrawn; the frame and its screenshot go on.
+cat >"$work/huge.json" <<'JSON'
+{"root": {"type": "panel", "name": "root", "size": [640, 1136], "children": [
+  {"type": "text", "name": "hugeText", "size": [100000, 100000], "fontSize": 30, "text": "大きすぎる"}]}}
+JSON
+run "shot $work/huge.png
+wait 0.1
+shot $work/huge.png" --scene "$work/huge.json"
+check "a label too large" 0 "$rc"
+[ -s "$work/huge.png" ] || { echo "FAIL no screenshot beside a label too large"; fail=$((fail + 1)); }
+[ "$(grep -c hugeText <<<"$err")" = 1 ] || { echo "FAIL label message: ${err:0:300}"; fail=$((fail + 1)); }
 # With no Japanese font the game could show no word: it names the font and stops. The fontconfig
 # set-up here knows no font folder at all; the fresh data folder holds no answer of an earlier launch.
 mkdir -p "$work/fc"

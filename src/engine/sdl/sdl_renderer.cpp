@@ -490,6 +490,11 @@ TextureCache::Entry* SdlRenderer::textTexture(const Node& n, int fontPx, int box
     SDL_Surface* s = composeLabel(n, fontPx, boxW, boxH, tinted);
     SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (!tex && !labelFailureTold_) {
+        labelFailureTold_ = true;
+        std::cerr << "hoshifuru: cannot make the label \"" << n.name << "\" of " << boxW << "x" << boxH
+                  << " pixels (" << SDL_GetError() << "); it is left undrawn\n";
+    }
     TextureCache::Entry* e = texts_.insert(key, tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
     if (s) SDL_FreeSurface(s);
     labelContent_[&n] = content;

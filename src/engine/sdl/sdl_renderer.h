@@ -98,6 +98,7 @@ private:
     TextureCache texts_;
     std::unordered_map<const Node*, std::string> labelContent_;  // what each label's texture shows
     uint64_t frameCount_ = 0;
+    bool labelFailureTold_ = false;  // a label too large to make is said once, then left undrawn
     uint64_t scene_ = 0;
     bool releasePending_ = false;
     uint64_t freedAtTrim_ = 0;
