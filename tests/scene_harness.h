@@ -28,8 +28,9 @@ struct SceneHarness {
     std::ostringstream out;
     Driver driver{app, out};
 
-    SceneHarness()
-        : platform(std::make_unique<MemorySaveStore>(), dataDir, true),
+    // An in-memory save store unless the test brings a store of its own (a real file, say).
+    explicit SceneHarness(std::unique_ptr<SaveStore> saveStore = std::make_unique<MemorySaveStore>())
+        : platform(std::move(saveStore), dataDir, true),
           app(std::filesystem::path(HOSHI_SOURCE_DIR) / "assets", platform, audio, ScreenFit::forSafeArea(720, 1280)) {
         registerGameScenes(app);
     }
