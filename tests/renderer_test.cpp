@@ -55,10 +55,14 @@ std::string chunkWithBadChecksum(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(FastPng, ReadsBackExactlyAtAnyShape) {
-    // Odd widths, a single row, fewer rows than compression bands, a padded pitch, noise and flat colour.
+    // Odd widths, a single row, fewer rows than compression bands, a padded pitch, noise and flat colour;
+    // and the frame's own B, G, R, A order.
     struct Case {
         int w, h, pitch;
-    } cases[] = {{1, 1, 4}, {3, 2, 16}, {97, 5, 97 * 4}, {640, 3, 640 * 4 + 8}, {300, 257, 300 * 4}};
+        PixelOrder order = PixelOrder::Rgba;
+    } cases[] = {{1, 1, 4},     {3, 2, 16},      {97, 5, 97 * 4},
+                 {640, 3, 640 * 4 + 8}, {300, 257, 300 * 4}, {97, 5, 97 * 4 + 12, PixelOrder::Bgra},
+                 {1, 1, 4, PixelOrder::Bgra}};
     uint32_t seed = 12345;
     for (const auto& c : cases) {
         std::vector<uint8_t> pixels(static_cast<size_t>(c.pitch) * static_cast<size_t>(c.h));
@@ -67,15 +71,18 @@ TEST(FastPng, ReadsBackExactlyAtAnyShape) {
             pixels[i] = (i / 4000) % 2 ? static_cast<uint8_t>(seed >> 24) : static_cast<uint8_t>(i / 4000);
         }
         auto file = std::filesystem::temp_directory_path() / "hoshifuru_fast_png.png";
-        ASSERT_TRUE(writeFastPng(file, pixels.data(), c.w, c.h, c.pitch)) << c.w << "x" << c.h;
+        ASSERT_TRUE(writeFastPng(file, pixels.data(), c.w, c.h, c.pitch, c.order)) << c.w << "x" << c.h;
         EXPECT_EQ(chunkWithBadChecksum(file), "") << c.w << "x" << c.h;
         int w = 0, h = 0;
         std::vector<uint8_t> back = readRgba(file, w, h);
         ASSERT_EQ(w, c.w);
         ASSERT_EQ(h, c.h);
+        std::vector<uint8_t> rgba = pixels;
+        if (c.order == PixelOrder::Bgra)
+            for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
         for (int y = 0; y < c.h; ++y)
             ASSERT_TRUE(std::equal(back.begin() + y * c.w * 4, back.begin() + (y + 1) * c.w * 4,
-                                   pixels.begin() + y * c.pitch))
+                                   rgba.begin() + y * c.pitch))
                 << c.w << "x" << c.h << " row " << y;
     }
     std::vector<uint8_t> one(4, 255);

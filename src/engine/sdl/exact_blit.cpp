@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -16,10 +17,14 @@ Channels channels(uint32_t s, bool abgr) {
 }
 
 // SDL's tinted blend (its generated blitters), the same for scaled and unscaled copies.
+// Its transparent pixels leave the frame as it is and its opaque ones replace it, exactly so.
 uint32_t blendTinted(Channels s, uint32_t d, SDL_Color mod) {
+    uint32_t sa = s.a * mod.a / 255;
+    if (sa == 0) return d;
+    uint32_t sr = s.r * mod.r / 255, sg = s.g * mod.g / 255, sb = s.b * mod.b / 255;
+    if (sa == 255) return 0xff000000 | (sr << 16) | (sg << 8) | sb;
     uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
-    uint32_t sr = s.r * mod.r / 255, sg = s.g * mod.g / 255, sb = s.b * mod.b / 255, sa = s.a * mod.a / 255;
-    if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+    sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
     dr = sr + (255 - sa) * dr / 255;
     dg = sg + (255 - sa) * dg / 255;
     db = sb + (255 - sa) * db / 255;
@@ -44,6 +49,23 @@ uint32_t blendSwappedPlain(uint32_t s, uint32_t d) {
     return d1 | d | (dalpha << 24);
 }
 
+// Calls blend(source pixel, frame pixel) for every pixel of `out`, sampling the source as SDL's
+// nearest scaling does from `dst`'s corner: 16.16 steps starting half a step in.
+template <class Blend>
+void eachSample(const uint8_t* srcCorner, int pitch, SDL_Rect dst, uint32_t incx, uint32_t incy, SDL_Surface* frame,
+                SDL_Rect out, Blend blend) {
+    thread_local std::vector<uint32_t> columns;
+    columns.resize(static_cast<size_t>(out.w));
+    uint32_t posx = incx / 2 + static_cast<uint32_t>(out.x - dst.x) * incx;
+    for (uint32_t& col : columns) col = posx >> 16, posx += incx;
+    for (int y = out.y; y < out.y + out.h; ++y) {
+        uint32_t posy = incy / 2 + static_cast<uint32_t>(y - dst.y) * incy;
+        const auto* srow = reinterpret_cast<const uint32_t*>(srcCorner + static_cast<ptrdiff_t>(posy >> 16) * pitch);
+        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(y) * frame->pitch) + out.x;
+        for (uint32_t col : columns) *drow = blend(srow[col], *drow), ++drow;
+    }
+}
+
 // Partly outside the frame SDL first scales the whole picture into a surface of its own, plainly,
 // and then copies that onto the frame unscaled under the clip, tinted and blended.
 void copyOffFrame(const ScaledCopy& c, SDL_Surface* frame, SDL_Rect region) {
@@ -53,18 +75,12 @@ void copyOffFrame(const ScaledCopy& c, SDL_Surface* frame, SDL_Rect region) {
         return;
     const uint32_t incx = (static_cast<uint32_t>(c.w) << 16) / static_cast<uint32_t>(c.dst.w);
     const uint32_t incy = (static_cast<uint32_t>(c.h) << 16) / static_cast<uint32_t>(c.dst.h);
-    const bool tinted = (c.mod.r & c.mod.g & c.mod.b & c.mod.a) != 255;
-    for (int y = out.y; y < out.y + out.h; ++y) {
-        uint32_t posy = incy / 2 + static_cast<uint32_t>(y - c.dst.y) * incy;
-        const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c.pixels) +
-                                                             static_cast<ptrdiff_t>(posy >> 16) * c.pitch);
-        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(y) * frame->pitch);
-        uint32_t posx = incx / 2 + static_cast<uint32_t>(out.x - c.dst.x) * incx;
-        for (int x = out.x; x < out.x + out.w; ++x, posx += incx) {
-            uint32_t s = srow[posx >> 16];
-            drow[x] = tinted ? blendTinted(channels(s, true), drow[x], c.mod) : blendSwappedPlain(s, drow[x]);
-        }
-    }
+    const auto* corner = static_cast<const uint8_t*>(c.pixels);
+    if ((c.mod.r & c.mod.g & c.mod.b & c.mod.a) != 255)
+        eachSample(corner, c.pitch, c.dst, incx, incy, frame, out,
+                   [&](uint32_t s, uint32_t d) { return blendTinted(channels(s, true), d, c.mod); });
+    else
+        eachSample(corner, c.pitch, c.dst, incx, incy, frame, out, blendSwappedPlain);
 }
 
 }  // namespace
@@ -105,13 +121,7 @@ void copyScaledWithin(const ScaledCopy& c, SDL_Surface* frame, SDL_Rect region) 
     const uint32_t incx = (static_cast<uint32_t>(src.w) << 16) / static_cast<uint32_t>(dst.w);
     const uint32_t incy = (static_cast<uint32_t>(src.h) << 16) / static_cast<uint32_t>(dst.h);
     const bool abgr = c.format == SDL_PIXELFORMAT_ABGR8888;
-    const auto* srcBase = static_cast<const uint8_t*>(c.pixels) + static_cast<ptrdiff_t>(src.y) * c.pitch + src.x * 4;
-    for (int y = out.y; y < out.y + out.h; ++y) {
-        uint32_t posy = incy / 2 + static_cast<uint32_t>(y - dst.y) * incy;
-        const auto* srow = reinterpret_cast<const uint32_t*>(srcBase + static_cast<ptrdiff_t>(posy >> 16) * c.pitch);
-        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(y) * frame->pitch);
-        uint32_t posx = incx / 2 + static_cast<uint32_t>(out.x - dst.x) * incx;
-        for (int x = out.x; x < out.x + out.w; ++x, posx += incx)
-            drow[x] = blendTinted(channels(srow[posx >> 16], abgr), drow[x], c.mod);
-    }
+    const auto* corner = static_cast<const uint8_t*>(c.pixels) + static_cast<ptrdiff_t>(src.y) * c.pitch + src.x * 4;
+    eachSample(corner, c.pitch, dst, incx, incy, frame, out,
+               [&](uint32_t s, uint32_t d) { return blendTinted(channels(s, abgr), d, c.mod); });
 }

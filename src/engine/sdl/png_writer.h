@@ -4,5 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 
-// `rgba`: rows of width * 4 bytes (R, G, B, A), `pitch` bytes apart. False if the file cannot be written.
-bool writeFastPng(const std::filesystem::path& file, const uint8_t* rgba, int width, int height, int pitch);
+// The byte order of the pixels given: R, G, B, A, or B, G, R, A (a little-endian ARGB8888 frame, written
+// as it stands with no converted copy).
+enum class PixelOrder { Rgba, Bgra };
+
+// `pixels`: rows of width * 4 bytes, `pitch` bytes apart. False if the file cannot be written.
+bool writeFastPng(const std::filesystem::path& file, const uint8_t* pixels, int width, int height, int pitch,
+                  PixelOrder order = PixelOrder::Rgba);

@@ -534,6 +534,12 @@ void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& 
 bool SdlRenderer::savePNG(const std::filesystem::path& file) {
     int w = 0, h = 0;
     if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        // Headless: the frame's own pixels, without reading them back into a copy.
+        SDL_RenderFlush(renderer_);
+        return writeFastPng(file, static_cast<const uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch,
+                            PixelOrder::Bgra);
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0 &&
            writeFastPng(file, pixels.data(), w, h, w * 4);
