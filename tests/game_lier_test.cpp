@@ -200,36 +200,48 @@ TEST_F(GameLier, AWrongAccusation) {
     }
 }
 
-// The townsperson's picture is lit while they speak and dimmed, still opaque, while the player
-// does; a conversation with the girlfriend's picture beside the speaker keeps her on her own stage.
+// The townsperson's side of the talk is lit while they speak and dimmed, still opaque, while the
+// player does: their picture, and the girlfriend's beside the boyfriend once she has shown up.
 TEST_F(GameLier, TheSpeakerPictureDimsWhileThePlayerSpeaks) {
-    begin();
-    const Color lit = g->messageWin.CL_HUMAN_ACTIVE;
-    const Color dim = g->messageWin.CL_HUMAN_ACTIVE_A;
-    ASSERT_NE(lit, dim);
-    EXPECT_EQ(dim.a, 1.0f) << "a dimmed figure, not a see-through ghost";
-    EXPECT_EQ(g->townView.CL_BLACK_A.a, 1.0f) << "the others, dimmed by day";
-    EXPECT_EQ(g->townView.CL_WHITE_A.a, 1.0f) << "and at night";
-    for (const auto& [town, person] : {std::pair{1, 2}, std::pair{0, 1}}) {
-        SCOPED_TRACE("town " + std::to_string(town) + " person " + std::to_string(person));
-        placeIn(town);
-        talk(person);
-        const Node& picture = h.node("vWinMessHumanImg");
-        ASSERT_TRUE(picture.visible());
-        EXPECT_EQ(picture.color, lit) << "the opening page is the townsperson's";
+    struct Case {
+        int town, person;
+        bool girlfriend;
+        int playerPages;  // the question, the pressing, and the apology after a wrong guess
+    };
+    for (const Case& c : {Case{1, 2, false, 2}, Case{0, 1, false, 3}, Case{8, 1, true, 3}}) {
+        SCOPED_TRACE("town " + std::to_string(c.town) + " person " + std::to_string(c.person));
+        h.store().removeAll();
+        if (c.girlfriend) h.store().setString(SaveKeys::DATA_FLG, "0,0,0,0,0,0,0,0,0,0,1,0,0,0,0");
+        begin();
+        const Color lit = g->messageWin.CL_HUMAN_ACTIVE;
+        const Color dim = g->messageWin.CL_HUMAN_ACTIVE_A;
+        ASSERT_NE(lit, dim);
+        EXPECT_EQ(dim.a, 1.0f) << "a dimmed figure, not a see-through ghost";
+        EXPECT_EQ(g->townView.CL_BLACK_A.a, 1.0f) << "the others, dimmed by day";
+        EXPECT_EQ(g->townView.CL_WHITE_A.a, 1.0f) << "and at night";
+        placeIn(c.town);
+        talk(c.person);
+        std::vector<const Node*> side{&h.node("vWinMessHumanImg")};
+        if (c.girlfriend) side.push_back(&h.node("vWinMessSubGirlFigureImg"));
+        EXPECT_EQ(h.node("vWinMessHumanSubGirlImg").visible(), c.girlfriend);
         accuse();
         int playerPages = 0;
         for (int i = 0; i < 20 && h.node("vWinMessageObj").shown; ++i) {
             const bool player = name() == "【あなた】";
             playerPages += player ? 1 : 0;
-            EXPECT_TRUE(picture.visible());
-            EXPECT_EQ(picture.color, player ? dim : lit) << "page " << i << ": " << name() << " " << page();
+            for (const Node* figure : side) {
+                EXPECT_TRUE(figure->visible());
+                EXPECT_EQ(figure->color, player ? dim : lit) << figure->name << " on page " << i << ": " << name();
+            }
             h.press("MESS_NEXT");
         }
-        EXPECT_EQ(playerPages, town == 1 ? 2 : 3) << "the question, the pressing, and the apology after a wrong guess";
+        EXPECT_EQ(playerPages, c.playerPages);
         h.wait(1.1);
-        h.store().removeAll();
-        begin();
+        // The next talk opens lit, though the last one ended on the player's apology.
+        talk(c.person);
+        for (const Node* figure : side) EXPECT_EQ(figure->color, lit) << figure->name;
+        tapToEnd();
+        h.wait(1.1);
     }
 }
 

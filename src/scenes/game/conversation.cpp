@@ -88,7 +88,7 @@ Routine GameMgr::pushHumanAnime(int index) {
     scene.tweens.killTweensOf(townView.vCurrentHumanImgs[person]);
     townView.vCurrentHumanImgs[person]->color = townView.charaColorA;
     if (currentPlaceIndex == 8 && index == 1 && run.flg("DATA_DISP_GIRL") == 1) messageWin.vWinMessHumanSubGirlImg->shown = true;
-    messageWin.vWinMessHumanImg->color = messageWin.CL_HUMAN_ACTIVE;
+    messageWin.lightSpeaker(true);
     for (Node* n : {messageWin.vWinMessageObj, messageWin.vWinMessNameText, messageWin.vWinMessMessageText, messageWin.vWinMessNextBtn}) n->shown = true;
     messageWin.vWinMessLierBtn->shown = lierKbn == 0;
 }

@@ -48,7 +48,11 @@ void TownView::rebuild(int t, bool isHiru, const RunState& run) {
 
 void MessageWindow::showSpeaker(const std::string& name, bool townspersonSpeaks) {
     vWinMessNameText->text = townspersonSpeaks ? "【" + name + "】" : "【あなた】";
-    vWinMessHumanImg->color = townspersonSpeaks ? CL_HUMAN_ACTIVE : CL_HUMAN_ACTIVE_A;
+    lightSpeaker(townspersonSpeaks);
+}
+
+void MessageWindow::lightSpeaker(bool lit) {
+    for (Node* figure : {vWinMessHumanImg, vWinMessSubGirlFigureImg}) figure->color = lit ? CL_HUMAN_ACTIVE : CL_HUMAN_ACTIVE_A;
 }
 
 GameActions::Rows MessageWindow::rows() {

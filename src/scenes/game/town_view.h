@@ -56,12 +56,14 @@ struct MessageWindow : GamePart {
     explicit MessageWindow(GameMgr& g) : GamePart(g) {}
     static GameActions::Rows rows();  // MESS_NEXT, MESS_NEXT_NB, LIER
 
-    // Names who speaks: the townsperson's picture is lit while they speak and dimmed while the
-    // player ("【あなた】") does.
+    // Names who speaks: the townsperson's side of the talk (their picture, and the girlfriend's
+    // beside it) is lit while they speak and dimmed while the player ("【あなた】") does.
     void showSpeaker(const std::string& name, bool townspersonSpeaks);
+    void lightSpeaker(bool lit);
 
     BOUND_NODE(vWinMessHumanImg);
     BOUND_NODE(vWinMessHumanSubGirlImg);
+    BOUND_NODE(vWinMessSubGirlFigureImg);  // her figure on her own stage
     BOUND_NODE(vWinMessageBackImg);
     BOUND_NODE(vWinMessageObj);
     BOUND_NODE(vWinMessNameText);
