@@ -117,14 +117,34 @@ recipe_sdl2_ttf() {
 
 recipe_sdl2_image() {
     local src="$1" prefix="$2"
+    cp "$src"/*.c "$src"/*.h .
+    # nanosvg walks every row of the picture for every shape, even a star a few rows tall; the browser
+    # has one thread for it, and the title's sky (hundreds of shapes) took most of its first second.
+    # Each shape now walks only the rows its edges span: the same pixels, bit for bit.
+    patch --forward nanosvgrast.h <<'EOF_PATCH'
+--- a/nanosvgrast.h
++++ b/nanosvgrast.h
+@@ -1129,7 +1129,12 @@
+ 	int maxWeight = (255 / NSVG__SUBSAMPLES);  // weight per vertical scanline
+ 	int xmin, xmax;
+ 
+-	for (y = 0; y < r->height; y++) {
++	// From the row above the first edge (sorted by y0) until every edge has been taken in and none
++	// is active: the rows outside get no coverage.
++	y = r->nedges > 0 ? (int)(r->edges[0].y0 / NSVG__SUBSAMPLES) - 1 : r->height;
++	if (y < 0) y = 0;
++	for (; y < r->height; y++) {
++		if (active == NULL && e >= r->nedges) break;
+ 		memset(r->scanline, 0, r->width);
+ 		xmin = r->width;
+ 		xmax = 0;
+EOF_PATCH
     # PNG through the built-in stb_image (and miniz for saving), SVG through the built-in nanosvg.
     compile_c "$prefix" SDL2_image "-DLOAD_PNG -DLOAD_SVG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 \
         -DSDL_IMAGE_USE_COMMON_BACKEND -I${PREFIX[sdl2]}/include/SDL2" \
-        "$src"/IMG.c "$src"/IMG_png.c "$src"/IMG_svg.c "$src"/IMG_stb.c \
-        "$src"/IMG_bmp.c "$src"/IMG_avif.c "$src"/IMG_gif.c "$src"/IMG_jpg.c "$src"/IMG_jxl.c "$src"/IMG_lbm.c \
-        "$src"/IMG_pcx.c "$src"/IMG_pnm.c "$src"/IMG_qoi.c "$src"/IMG_tga.c "$src"/IMG_tif.c "$src"/IMG_webp.c \
-        "$src"/IMG_xcf.c "$src"/IMG_xpm.c "$src"/IMG_xv.c "$src"/IMG_xxx.c "$src"/IMG_WIC.c
-    cp "$src/SDL_image.h" "$prefix/include/"
+        IMG.c IMG_png.c IMG_svg.c IMG_stb.c IMG_bmp.c IMG_avif.c IMG_gif.c IMG_jpg.c IMG_jxl.c IMG_lbm.c \
+        IMG_pcx.c IMG_pnm.c IMG_qoi.c IMG_tga.c IMG_tif.c IMG_webp.c IMG_xcf.c IMG_xpm.c IMG_xv.c IMG_xxx.c IMG_WIC.c
+    cp SDL_image.h "$prefix/include/"
 }
 
 recipe_sdl2_mixer() {

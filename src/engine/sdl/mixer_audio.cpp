@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -56,9 +57,18 @@ void MixerAudio::doConfigure(const AudioConfig& config) {
     Mix_AllocateChannels(static_cast<int>(channels_) * GROUP);
     for (size_t ch = 0; ch < channels_; ++ch) {
         doSetVolume(ch, config.channels[ch].volume);
-        if (!config.channels[ch].clip.empty()) chunk(config.channels[ch].clip);
+        if (!config.channels[ch].clip.empty()) name(config.channels[ch].clip);
     }
-    for (const auto& c : config.clips) chunk(c);
+    for (const auto& c : config.clips) name(c);
+}
+
+void MixerAudio::name(const std::string& clip) {
+    if (loadLater_) named_.push_back(clip);
+    else chunk(clip);
+}
+
+void MixerAudio::loadNamedClips() {
+    for (const std::string& clip : std::exchange(named_, {})) chunk(clip);
 }
 
 void MixerAudio::doSetVolume(size_t ch, float v) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 
@@ -20,6 +21,11 @@ public:
     MixerAudio(EventLog& log, std::filesystem::path soundsDir);
     ~MixerAudio() override;
     bool ok() const { return open_; }
+    // A configure loads the clips it names at once; with loadLater, loadNamedClips() does (the
+    // browser, after the frame on screen: it plays nothing before the first tap anyway). A clip
+    // played before then is loaded as it plays.
+    void setLoadLater(bool later) { loadLater_ = later; }
+    void loadNamedClips();
     bool isPlaying(size_t ch) const override;
     void setPaused(bool paused) override;
 
@@ -31,8 +37,11 @@ protected:
 
 private:
     Mix_Chunk* chunk(const std::string& clip);
+    void name(const std::string& clip);
     std::filesystem::path soundsDir_;
     bool open_ = false;
+    bool loadLater_ = false;
+    std::vector<std::string> named_;  // to load, with loadLater
     size_t channels_ = 0;
     std::map<std::string, Mix_Chunk*> chunks_;
 };

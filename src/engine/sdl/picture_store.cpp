@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/sdl/parallel.h"
 #include "engine/svg_size.h"
@@ -24,11 +23,16 @@ PictureStore::Source& PictureStore::source(const std::string& name) {
     auto [it, fresh] = sources_.try_emplace(name);
     Source& s = it->second;
     if (!fresh) return s;
-    std::ifstream in(imagesDir_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) return s;
-    s.text = text.str();
+    // In one read: a stream copy goes a character at a time, which the browser build feels.
+    std::ifstream in(imagesDir_ / name, std::ios::binary | std::ios::ate);
+    std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (length <= 0) return s;
+    s.text.resize(static_cast<size_t>(length));
+    in.seekg(0);
+    if (!in.read(s.text.data(), length)) {
+        s.text.clear();
+        return s;
+    }
     s.hash = hash64(s.text.data(), s.text.size());
     if (auto size = svgNaturalSize(s.text)) {
         s.size = *size;

@@ -309,9 +309,12 @@ void SdlRenderer::drawNode(const Node& n, const WorldXform& p, Vec2 parentReach,
 bool SdlRenderer::onScreen(Vec2 c, float w, float h, float rotation) const {
     float rad = rotation * 3.14159265358979f / 180.0f;
     float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
-    float hx = (w * cs + h * sn) * 0.5f + 1, hy = (w * sn + h * cs) * 0.5f + 1;  // a pixel to spare for edges
-    return c.x + hx >= static_cast<float>(visible_.x) && c.x - hx <= static_cast<float>(visible_.x + visible_.w) &&
-           c.y + hy >= static_cast<float>(visible_.y) && c.y - hy <= static_cast<float>(visible_.y + visible_.h);
+    // Something that only touches the frame's edge (the bars beside a picture that fills the screen)
+    // covers no pixel: it must reach into the frame by more than rounding.
+    const float overlap = 0.01f;
+    float hx = (w * cs + h * sn) * 0.5f - overlap, hy = (w * sn + h * cs) * 0.5f - overlap;
+    return c.x + hx > static_cast<float>(visible_.x) && c.x - hx < static_cast<float>(visible_.x + visible_.w) &&
+           c.y + hy > static_cast<float>(visible_.y) && c.y - hy < static_cast<float>(visible_.y + visible_.h);
 }
 
 PictureStore::Request SdlRenderer::rasterFor(const std::string& name, float pw, float ph) {

@@ -41,6 +41,7 @@ public:
                                                         [] { browser::saveDataFolder(); }),
                     kDataDir, browser::online() && !options.offline),
           audio_(platform_.events, "/sounds") {
+        audio_.setLoadLater(true);  // after each scene's first frame, in tick()
         window_ = SDL_CreateWindow("ミルテカ ホシフル", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
                                    options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw SceneError(std::string("cannot open the canvas: ") + SDL_GetError());
@@ -79,6 +80,7 @@ public:
             for (int n = clock_.step(FrameClock::FRAME_SECONDS, elapsed); n > 0; --n) app_->frame();
         }
         if (!paused_) draw();
+        audio_.loadNamedClips();
     }
 
     // One driver command; the reply is JSON: {"code","message","lines":[...],"until"} where "until"

@@ -68,6 +68,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     addEventListener(type, resumeAudio, { capture: true, passive: true });
   });
 
+  // The audio context takes a good part of a second to make on a slow phone, and the game opens
+  // its sound before the first frame. It is made here, once the loader below has asked for the
+  // game's code and files, while those are on their way; SDL takes it instead of making its own.
+  // (The drawing context is not made early: SDL sizes the canvas before it makes one, and a canvas
+  // with a context costs more to size than the context costs to make.)
+  setTimeout(function () {
+    var Audio = window.AudioContext || window.webkitAudioContext;
+    Module.SDL2 = Module.SDL2 || {};
+    if (Audio && !Module.SDL2.audioContext) Module.SDL2.audioContext = new Audio();
+  }, 0);
+
   // The network as the browser sees it.
   function reportOnline() { if (Module._hoshi_set_online) Module._hoshi_set_online(navigator.onLine ? 1 : 0); }
   addEventListener('online', reportOnline);
