@@ -83,6 +83,74 @@ describe('the title on a phone', () => {
   });
 });
 
+describe('a phone with a notch and a home bar', () => {
+  test('the game keeps to the safe area: black outside, header buttons inside, touches land', async () => {
+    const insets = { top: 59, right: 12, bottom: 34, left: 12 };  // CSS pixels
+    const game = await freshGame({ insets });
+    await game.run('wait 1.5');
+    const r = PHONE.deviceScaleFactor;
+    const safe = { left: insets.left * r, top: insets.top * r, width: FRAME.width - (insets.left + insets.right) * r,
+                   height: FRAME.height - (insets.top + insets.bottom) * r };
+    const layout = await game.page.evaluate(() => window.hoshifuru.layout());
+    assert.deepEqual(layout, { ratio: r, ...safe });
+    assert.deepEqual((await game.run('where START'))[0].split(' ').map(Number).map((v) => v >= 0), [true, true]);
+
+    // Outside the safe area only the bars' black; inside, the title.
+    const strips = [[0, 0, FRAME.width, safe.top], [0, safe.top + safe.height, FRAME.width, FRAME.height - safe.top - safe.height],
+                    [0, 0, safe.left, FRAME.height], [safe.left + safe.width, 0, FRAME.width - safe.left - safe.width, FRAME.height]];
+    for (const rect of strips) {
+      const look = await game.look({ rect, colour: [0, 0, 0], tolerance: 2 });
+      assert.equal(look.matches, rect[2] * rect[3], `black outside the safe area at ${rect}`);
+    }
+    const inside = await game.look({ rect: [safe.left, safe.top, safe.width, safe.height], colour: [0, 0, 0], tolerance: 2 });
+    assert.ok(inside.matches < safe.width * safe.height / 10, 'the title fills the safe area');
+
+    // A real touch at START lands on it; in the town, the header's buttons lie wholly inside the
+    // safe area, and a touch on the menu button opens the menu.
+    await game.touch('START');
+    await game.run('wait 2.5');
+    await game.run('wait 4.1');
+    assert.equal(await game.scene(), 'GameScene');
+    const half = (40 * safe.width / 640) / r;  // the buttons are 80 units square
+    for (const action of ['HINT', 'MENU']) {
+      const p = await game.clientPoint(action);
+      assert.ok(p.y - half >= insets.top && p.x - half >= insets.left && p.x + half <= PHONE.width - insets.right,
+                `${action} at ${p.x.toFixed(1)}, ${p.y.toFixed(1)} is inside the safe area`);
+    }
+    await game.touch('MENU');
+    await game.run('wait 0.4');
+    assert.equal((await game.node('winMenuObj')).visible, true, 'the menu opened');
+    await game.context.close();
+  });
+});
+
+describe('a touch on a phone', () => {
+  test('acts when the finger lifts on the button it went down on, and only then', async () => {
+    const game = await freshGame();
+    await game.run('wait 1.5');
+    const sky = [FRAME.width / 2, Math.round(FRAME.height * 0.04)];  // above the logo: no button there
+    const sounds = async () => (await game.events()).filter((e) => e.type === 'sound').length;
+    await game.events();
+
+    const held = await game.fingerDown('START');
+    await game.run('wait 0.5');
+    assert.deepEqual([await game.scene(), await sounds()], ['TitleScene', 0], 'held down: nothing yet');
+    await held.move(sky);
+    await held.lift();
+    await game.run('wait 2.5');
+    assert.deepEqual([await game.scene(), await sounds()], ['TitleScene', 0], 'slid off and lifted: nothing');
+
+    const back = await game.fingerDown('START');
+    await back.move(sky);
+    await back.move('START');
+    await back.lift();
+    assert.equal(await sounds(), 1, 'slid off and back, then lifted: one tap');
+    await game.run('wait 2.5');
+    assert.equal(await game.scene(), 'GameScene');
+    await game.context.close();
+  });
+});
+
 describe('a whole run by touch', () => {
   test('reaches the ending, and a reload keeps its clear record', async () => {
     const game = await freshGame();

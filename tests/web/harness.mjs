@@ -63,12 +63,17 @@ export class Game {
   }
 
   // A fresh phone tab (its own storage when `context` is a new browser context). `setup` runs in the
-  // page before any of its own scripts, on every load.
-  static async open(context, url, { query = '?test', setup = null } = {}) {
+  // page before any of its own scripts, on every load; `insets` are the safe-area insets in CSS
+  // pixels ({top, right, bottom, left}) the phone reports, as a notch and a home bar do.
+  static async open(context, url, { query = '?test', setup = null, insets = null } = {}) {
     const page = await context.newPage();
     await page.evaluateOnNewDocument(phoneAudioRule);
     if (setup) await page.evaluateOnNewDocument(setup);
     await page.emulate({ viewport: PHONE, userAgent: (await context.browser().userAgent()) + ' Mobile' });
+    if (insets) {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    }
     const game = new Game(page);
     await game.load(url + query);
     return game;
@@ -144,13 +149,41 @@ db.commit()`;
     return (await this.run('events')).map((l) => JSON.parse(l));
   }
 
+  // Where a point is on the page in CSS pixels: an action (where `press` would tap its button) or a
+  // frame pixel [x, y].
+  async clientPoint(at) {
+    const [x, y] = typeof at === 'string' ? (await this.run(`where ${at}`))[0].split(' ').map(Number) : at;
+    return this.page.evaluate((fx, fy) => window.hoshifuru.toClient(fx, fy), x, y);
+  }
+
+  // The game takes a touch on its next animation frame.
+  async settle() {
+    await this.page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+  }
+
   // Taps the button of ACTION with a real touch, where `press` would tap it.
   async touch(action) {
-    const [x, y] = (await this.run(`where ${action}`))[0].split(' ').map(Number);
-    const p = await this.page.evaluate((fx, fy) => window.hoshifuru.toClient(fx, fy), x, y);
+    const p = await this.clientPoint(action);
     await this.page.touchscreen.tap(p.x, p.y);
-    // The game takes the touch on its next animation frame.
-    await this.page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+    await this.settle();
+  }
+
+  // A finger put down at a point (as clientPoint takes it); it moves to other points and lifts.
+  async fingerDown(at) {
+    const p = await this.clientPoint(at);
+    const touch = await this.page.touchscreen.touchStart(p.x, p.y);
+    await this.settle();
+    return {
+      move: async (to) => {
+        const q = await this.clientPoint(to);
+        await touch.move(q.x, q.y);
+        await this.settle();
+      },
+      lift: async () => {
+        await touch.end();
+        await this.settle();
+      },
+    };
   }
 
   // The page as the player sees it, from a screenshot in device pixels: its size, the mean

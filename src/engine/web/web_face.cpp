@@ -1,8 +1,9 @@
 // The game in a phone's browser. The canvas fills the viewport at the device's pixel ratio and the
 // picture sits in the safe area inside the notch and home-bar insets; a touch is a tap (SDL sends
-// no mouse copy of it); the data folder lives in IndexedDB; a hidden page stops the clock and the
-// sound. The page drives the game through window.hoshifuru.run(line) (page/hoshifuru.js): with
-// ?test in the address the clock moves only on `wait`, as headless, otherwise in real time.
+// no mouse copy of it) that acts on lifting, as a click does on the desktop; the data folder lives
+// in IndexedDB; a hidden page stops the clock and the sound. The page drives the game through
+// window.hoshifuru.run(line) (page/hoshifuru.js): with ?test in the address the clock moves only
+// on `wait`, as headless, otherwise in real time.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -11,6 +12,7 @@
 
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/app.h"
@@ -102,6 +104,13 @@ public:
             .dump();
     }
 
+    // The browser took the touch over (a system gesture): the finger's lifting, which SDL still
+    // sends, presses nothing.
+    void touchCancelled() {
+        finger_.reset();
+        app_->pointerLeave();
+    }
+
     int64_t frameIndex() const { return app_->frameIndex(); }
     Platform& platform() { return platform_; }
 
@@ -130,36 +139,69 @@ private:
         if (!redraw_ && !app_->needsRender()) return;
         redraw_ = false;
         // The renderer draws into the safe area; the clear around it is the bars' black.
-        SDL_RenderSetViewport(SDL_GetRenderer(window_), &area_);
+        SDL_Renderer* r = SDL_GetRenderer(window_);
+        SDL_RenderSetViewport(r, &area_);
         app_->render();
         renderer_->present();
+        // Between frames the viewport is the whole canvas again: SDL gives a finger's place relative
+        // to it, and relative to the safe area it would clamp a finger on a bar to the game's edge.
+        SDL_RenderSetViewport(r, nullptr);
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
             browser::firstFrameShown();
         }
     }
 
-    void tapAt(float canvasX, float canvasY) {
-        app_->tapPixel(canvasX - static_cast<float>(area_.x), canvasY - static_cast<float>(area_.y));
+    // A canvas pixel as a point of the game's canvas.
+    Vec2 canvasAt(float x, float y) const {
+        return app_->fit().toCanvas(x - static_cast<float>(area_.x), y - static_cast<float>(area_.y));
+    }
+    // A finger's place is a fraction of the whole canvas (the viewport between frames).
+    Vec2 fingerAt(const SDL_TouchFingerEvent& f) const {
+        int cw = 0, ch = 0;
+        SDL_GetWindowSizeInPixels(window_, &cw, &ch);
+        return canvasAt(f.x * static_cast<float>(cw), f.y * static_cast<float>(ch));
+    }
+    Vec2 mouseAt(int x, int y) const {
+        return canvasAt(static_cast<float>(x * ratio_), static_cast<float>(y * ratio_));
     }
 
+    // A finger is the desktop's mouse button: a button acts when the finger lifts inside the button
+    // it went down on. One finger at a time; a lifted finger leaves nothing hovered.
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_FINGERDOWN: {
-                int cw = 0, ch = 0;
-                SDL_GetWindowSizeInPixels(window_, &cw, &ch);
-                tapAt(e.tfinger.x * static_cast<float>(cw), e.tfinger.y * static_cast<float>(ch));
+            case SDL_FINGERDOWN:
+                if (finger_) break;
+                finger_ = e.tfinger.fingerId;
+                app_->pointerDown(fingerAt(e.tfinger));
                 break;
-            }
+            case SDL_FINGERMOTION:
+                if (finger_ == e.tfinger.fingerId) app_->pointerMove(fingerAt(e.tfinger));
+                break;
+            case SDL_FINGERUP:
+                if (finger_ != e.tfinger.fingerId) break;
+                finger_.reset();
+                app_->pointerUp(fingerAt(e.tfinger));
+                app_->pointerLeave();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    tapAt(static_cast<float>(e.button.x * ratio_), static_cast<float>(e.button.y * ratio_));
+                    app_->pointerDown(mouseAt(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    app_->pointerUp(mouseAt(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) app_->pointerMove(mouseAt(e.motion.x, e.motion.y));
                 break;
             case SDL_KEYDOWN: app_->keyPress(keyName(e.key.keysym.sym)); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     app_->setFit(fitToSafeArea());
                     redraw_ = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                    app_->pointerLeave();
                 } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     pause(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -193,6 +235,7 @@ private:
     std::ostringstream driverOut_;
     std::unique_ptr<Driver> driver_;
     SDL_Rect area_{0, 0, 1, 1};
+    std::optional<SDL_FingerID> finger_;  // the finger down on the canvas
     double ratio_ = 1;
     FrameClock clock_;
     double lastTick_ = 0;
@@ -220,6 +263,10 @@ EMSCRIPTEN_KEEPALIVE const char* hoshi_layout() {
     static std::string reply;
     reply = game ? game->layout() : "{}";
     return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void hoshi_touch_cancelled() {
+    if (game) game->touchCancelled();
 }
 
 EMSCRIPTEN_KEEPALIVE void hoshi_set_online(int online) {

@@ -84,6 +84,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   addEventListener('online', reportOnline);
   addEventListener('offline', reportOnline);
 
+  // A touch the browser cancels (it took the gesture over) taps nothing.
+  canvas.addEventListener('touchcancel', function () { if (Module._hoshi_touch_cancelled) Module._hoshi_touch_cancelled(); });
+
   // No page scroll, zoom, selection or long-press menu over the game.
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
