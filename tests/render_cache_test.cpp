@@ -91,6 +91,14 @@ TEST(TextureCache, EvictsLeastRecentlyDrawnButNeverWhatThisFrameDraws) {
     EXPECT_LE(cache.bytes(), cache.budget());
     EXPECT_NE(cache.find("j", 6), nullptr);
 
+    // Room made ahead of new textures goes by the same rule: the oldest first, never this frame's.
+    cache.insert("k", t.make(32, 32), 32, 32, 7);
+    cache.makeRoom(2 * tile, 7);
+    EXPECT_LE(cache.bytes(), cache.budget() - 2 * tile);
+    EXPECT_NE(cache.find("k", 7), nullptr);
+    cache.makeRoom(100 * tile, 7);
+    EXPECT_EQ(cache.size(), 1u) << "only what frame 7 drew is left";
+
     // A failed load is remembered and costs nothing.
     cache.insert("missing", nullptr, 0, 0, 6);
     ASSERT_NE(cache.find("missing", 6), nullptr);

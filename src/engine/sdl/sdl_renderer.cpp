@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/sdl/exact_blit.h"
+#include "engine/sdl/pixel_memory.h"
 #include "engine/sdl/png_writer.h"
 
 namespace {
@@ -60,6 +61,7 @@ CacheBudgets CacheBudgets::fromSettings(const nlohmann::json& settings, int fram
 
 SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height)
     : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
+    PixelMemory::install();
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!renderer_) {
@@ -71,6 +73,7 @@ SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height)
 
 SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, SDL_Window* window)
     : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
+    PixelMemory::install();
     renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -115,6 +118,7 @@ void SdlRenderer::sceneChanged() {
     labelContent_.clear();  // label nodes of the old scene are gone; their addresses may come back
     wholeNext_ = true;
     releasePending_ = true;
+    PixelMemory::releaseScratch();
 }
 
 void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit& fit) {
@@ -211,6 +215,9 @@ void SdlRenderer::run(const DrawOp& op, const SDL_Rect* region) {
         clipped = true;
     }
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    // The software renderer fills each blended triangle, and turns or scales some copies, in a
+    // surface of its own that it frees before it returns.
+    PixelMemory::ScratchScope scratch(surface_ != nullptr);
     switch (op.kind) {
         case DrawOp::Kind::Fill:
             SDL_RenderGeometry(renderer_, nullptr, op.tris.data(), static_cast<int>(op.tris.size()), nullptr, 0);
@@ -341,6 +348,9 @@ PictureStore::Request SdlRenderer::rasterFor(const std::string& name, float pw, 
 }
 
 void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& requests) {
+    size_t incoming = 0;
+    for (const auto& r : requests) incoming += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
+    pictures_.makeRoom(incoming, frameCount_);
     std::vector<SDL_Surface*> surfaces = store_.load(requests);
     for (size_t i = 0; i < requests.size(); ++i) {
         SDL_Surface* s = surfaces[i];

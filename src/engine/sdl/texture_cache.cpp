@@ -21,12 +21,14 @@ TextureCache::Entry* TextureCache::insert(const std::string& key, SDL_Texture* t
     order_.emplace_front(key, e);
     index_[key] = order_.begin();
     bytes_ += cost(e);
-    trim(frame);
+    trim(budget_, frame);
     return &order_.front().second;
 }
 
-void TextureCache::trim(uint64_t frame) {
-    while (bytes_ > budget_ && !order_.empty() && order_.back().second.lastFrame != frame) erase(std::prev(order_.end()));
+void TextureCache::makeRoom(size_t bytes, uint64_t frame) { trim(bytes < budget_ ? budget_ - bytes : 0, frame); }
+
+void TextureCache::trim(size_t budget, uint64_t frame) {
+    while (bytes_ > budget && !order_.empty() && order_.back().second.lastFrame != frame) erase(std::prev(order_.end()));
 }
 
 void TextureCache::erase(List::iterator it) {

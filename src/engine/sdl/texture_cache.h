@@ -26,6 +26,9 @@ public:
     Entry* find(const std::string& key, uint64_t frame);
     // Takes ownership of `tex` (which may be null) and trims to the budget.
     Entry* insert(const std::string& key, SDL_Texture* tex, int w, int h, uint64_t frame);
+    // Before `bytes` of new textures are made: evicts as their inserts would, but first, so that the
+    // old textures and the new pixels they are made from are not all alive at once.
+    void makeRoom(size_t bytes, uint64_t frame);
     // Scene changes: frees every entry the scene `scene` has not drawn.
     void releaseOlderScenes(uint64_t scene);
     // Takes effect at the next insert.
@@ -43,7 +46,7 @@ public:
 
 private:
     using List = std::list<std::pair<std::string, Entry>>;  // most recently drawn first
-    void trim(uint64_t frame);
+    void trim(size_t budget, uint64_t frame);
     void erase(List::iterator it);
     static size_t cost(const Entry& e) { return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4; }
 
