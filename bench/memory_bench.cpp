@@ -1,12 +1,14 @@
 // Peak memory while every frame is drawn, as a window draws it: after the first frame and at the end
 // of a case. Prints one JSON line: {"case", "size", "start_kb", "end_kb", "seconds"}.
-// Cases: ending (the longest ending, tapped through to its result panel), town (the exploration
-// scene with every window opened in turn), title (the title with the gallery).
+// Cases: ending (an ending, tapped through to its result panel: the one of the item given, or of no
+// item), town (the exploration scene with every window opened in turn), title (the title with the
+// gallery).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "data/save_keys.h"
 #include "session.h"
 
 namespace {
@@ -22,11 +24,11 @@ long peakKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: memory_bench ending|town|title WxH\n";
+    std::string which = argc > 1 ? argv[1] : "";
+    if (argc != 3 && !(argc == 4 && which == "ending")) {
+        std::cerr << "usage: memory_bench ending|town|title WxH [ITEM_...]\n";
         return 2;
     }
-    std::string which = argv[1];
     int w = 0, h = 0;
     if (std::sscanf(argv[2], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
     Session s(w, h);
@@ -39,7 +41,9 @@ int main(int argc, char** argv) {
         start = peakKb();
     };
     if (which == "ending") {
-        // The ending with the most lines: a held item that talks longest (the default one if unknown).
+        std::string item = argc == 4 ? argv[3] : SaveKeys::DEF_HAVING_ITEM;
+        s.platform.store().setString(SaveKeys::DATA_HAVING_ITEM, item);
+        which += ":" + item;
         first("EndingScene");
         played = s.playEnding(400);
         s.wait(5);
