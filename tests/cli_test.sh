@@ -126,6 +126,15 @@ shot $work/huge.png" --scene "$work/huge.json"
 check "a label too large" 0 "$rc"
 [ -s "$work/huge.png" ] || { echo "FAIL no screenshot beside a label too large"; fail=$((fail + 1)); }
 [ "$(grep -c hugeText <<<"$err")" = 1 ] || { echo "FAIL label message: ${err:0:300}"; fail=$((fail + 1)); }
+# A frame larger than the memory allows is a message and exit 2, never a crash. (A sanitizer build's
+# shadow memory cannot live under such a limit at all, so it skips this one.)
+if ldd "$bin" 2>/dev/null | grep -q libasan; then
+    echo "skip: frame under a memory limit (sanitizer build)"
+else
+    err=$(ulimit -v 200000; "$bin" --headless --size 8192x8192 --data-dir "$work/data" --script /dev/null 2>&1 >/dev/null)
+    check "frame beyond the memory" 2 "$?"
+    case "$err" in *"8192x8192 frame"*) ;; *) echo "FAIL frame message: ${err:0:300}"; fail=$((fail + 1)) ;; esac
+fi
 # With no Japanese font the game could show no word: it names the font and stops. The fontconfig
 # set-up here knows no font folder at all; the fresh data folder holds no answer of an earlier launch.
 mkdir -p "$work/fc"
