@@ -461,6 +461,15 @@ SDL_Surface* SdlRenderer::composeLabel(const Node& n, int fontPx, int boxW, int 
     int ascentPad = (lineH - TTF_FontHeight(font)) / 2;
     int textH = lineH * static_cast<int>(lines.size());
     int surfH = std::max(boxH, textH);
+    // No label needs more pixels than a few frames; one that asks for more is not made at all,
+    // rather than taking gigabytes first.
+    int frameW = 0, frameH = 0;
+    SDL_GetRendererOutputSize(renderer_, &frameW, &frameH);
+    const int64_t maxPixels = std::max(int64_t{8192} * 8192, int64_t{4} * frameW * frameH);
+    if (static_cast<int64_t>(boxW) * surfH > maxPixels) {
+        SDL_SetError("larger than four frames");
+        return nullptr;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, boxW, surfH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     // Transparent pixels carry the label's colour so that blended edges do not darken.
