@@ -263,6 +263,7 @@ TEST(ToolkitSceneFile, BadFilesAreRejectedNamingTheFileAndTheNode) {
         const char* why;
         const char* root;
         const char* message;
+        const char* audio = nullptr;  // the file's "audio" section, when the case is about it
     } cases[] = {
         {"an unknown tap action", R"({"name": "root", "children": [{"type": "button", "name": "b", "action": "NOPE"}]})",
          "node root/b: unknown tap action \"NOPE\""},
@@ -279,13 +280,24 @@ TEST(ToolkitSceneFile, BadFilesAreRejectedNamingTheFileAndTheNode) {
          "unknown key \"colour\""},
         {"an unknown type", R"({"name": "root", "children": [{"type": "sprite", "name": "a"}]})",
          "unknown type \"sprite\""},
+        {"a clip louder than full", R"({"name": "root"})", R"("audio"."clips"[1]: "volume" must be a number from 0 to 1)",
+         R"({"clips": ["a", {"clip": "b", "volume": 1.5}]})"},
+        {"a volume as a text", R"({"name": "root"})", R"("audio"."clips"[0]: "volume" must be a number from 0 to 1)",
+         R"({"clips": [{"clip": "b", "volume": "0.3"}]})"},
+        {"a negative channel volume", R"({"name": "root"})",
+         R"("audio"."channels"[0]: "volume" must be a number from 0 to 1)", R"({"channels": [{"volume": -0.1}]})"},
+        {"a clip entry without its clip", R"({"name": "root"})", R"("audio"."clips"[0]: names no clip)",
+         R"({"clips": [{"volume": 0.3}]})"},
+        {"a misspelt volume key", R"({"name": "root"})", R"("audio"."clips"[0]: unknown key "vol")",
+         R"({"clips": [{"clip": "b", "vol": 0.3}]})"},
     };
     TempDir dir;
     SceneLoadOptions options;
     options.acceptsAction = [](const std::string& a) { return a == "OK"; };
     for (const Case& c : cases) {
         const auto file = dir.path / "bad.json";
-        std::ofstream(file) << R"({"root": )" << c.root << "}";
+        std::ofstream(file) << R"({"root": )" << c.root << (c.audio ? std::string(R"(, "audio": )") + c.audio : "")
+                            << "}";
         try {
             loadScene("Bad", file, options);
             ADD_FAILURE() << c.why << ": accepted";
@@ -296,8 +308,14 @@ TEST(ToolkitSceneFile, BadFilesAreRejectedNamingTheFileAndTheNode) {
         }
     }
     std::ofstream(dir.path / "good.json")
-        << R"({"root": {"name": "root", "children": [{"type": "button", "name": "b", "action": "OK"}]}})";
-    EXPECT_NO_THROW(loadScene("Good", dir.path / "good.json", options));
+        << R"({"audio": {"channels": [{"clip": "a", "volume": 0.8}, {}], "clips": ["b", {"clip": "c", "volume": 0}]},)"
+        << R"( "root": {"name": "root", "children": [{"type": "button", "name": "b", "action": "OK"}]}})";
+    std::unique_ptr<Scene> good;
+    ASSERT_NO_THROW(good = loadScene("Good", dir.path / "good.json", options));
+    ASSERT_EQ(good->audio.clips.size(), 2u);
+    EXPECT_FALSE(good->audio.clips[0].volume.has_value()) << "a bare name keeps the channel's volume";
+    EXPECT_EQ(good->audio.clips[1].volume, 0.0f);
+    EXPECT_EQ(good->audio.channels[1].volume, 1.0f);
 }
 
 // --- Routines ------------------------------------------------------------------------------------

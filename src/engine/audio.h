@@ -3,6 +3,7 @@
 // carrying the channel's volume at play time, so headless runs can check volumes and cut-offs.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,17 @@ struct AudioChannelConfig {
     float volume = 1;
 };
 
+// A clip the scene plays by index on its shared (last) channel. With a volume, the channel takes it
+// as the clip starts and keeps it for the clips after; without one the clip plays at whatever the
+// channel last had.
+struct AudioClipConfig {
+    std::string clip;
+    std::optional<float> volume;  // 0 to 1
+};
+
 struct AudioConfig {
     std::vector<AudioChannelConfig> channels;
-    std::vector<std::string> clips;
+    std::vector<AudioClipConfig> clips;
 };
 
 class AudioOut {

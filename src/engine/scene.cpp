@@ -59,12 +59,6 @@ std::string Scene::text(const std::string& key) const {
     return j.get<std::string>();
 }
 
-float Scene::number(const std::string& key) const {
-    const json& j = setting(key);
-    if (!j.is_number()) fail("setting \"" + key + "\" is not a number");
-    return j.get<float>();
-}
-
 double Scene::numberOr(const std::string& key, double def) const {
     if (!settings_->contains(key)) return def;
     const json& j = setting(key);
@@ -104,6 +98,53 @@ void Scene::index() {
 }
 
 namespace {
+
+// The "audio" section: "channels", each {"clip": name, "volume": v} (both optional: no clip, full
+// volume), then "clips" for the shared channel, each a name or {"clip": name, "volume": v}. A volume
+// is a number from 0 to 1; anything else stops the load naming the file and the entry.
+AudioConfig readAudio(const json& a, const std::filesystem::path& file) {
+    auto fail = [&](const std::string& where, const std::string& what) {
+        throw SceneError(file.string() + ": \"audio\"" + where + ": " + what);
+    };
+    auto list = [&](const char* key) {
+        if (!a.contains(key)) return json::array();
+        if (!a[key].is_array()) fail(std::string(".") + key, "must be a list");
+        return a[key];
+    };
+    // One entry of either list, checked; `where` names it, as in ."clips"[3].
+    auto entry = [&](const json& e, const std::string& where, bool bareNameAllowed) {
+        AudioClipConfig out;
+        if (bareNameAllowed && e.is_string()) {
+            out.clip = e.get<std::string>();
+            return out;
+        }
+        if (!e.is_object()) fail(where, bareNameAllowed ? "must be a clip name or an object" : "must be an object");
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            if (it.key() == "clip") {
+                if (!it->is_string()) fail(where, "\"clip\" must be a text");
+                out.clip = it->get<std::string>();
+            } else if (it.key() == "volume") {
+                if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 1)
+                    fail(where, "\"volume\" must be a number from 0 to 1, not " + it->dump());
+                out.volume = it->get<float>();
+            } else {
+                fail(where, "unknown key \"" + it.key() + "\"");
+            }
+        }
+        if (bareNameAllowed && out.clip.empty()) fail(where, "names no clip");
+        return out;
+    };
+    if (!a.is_object()) fail("", "must be an object");
+    AudioConfig config;
+    const json channels = list("channels"), clips = list("clips");
+    for (size_t i = 0; i < channels.size(); ++i) {
+        AudioClipConfig c = entry(channels[i], ".\"channels\"[" + std::to_string(i) + "]", false);
+        config.channels.push_back({c.clip, c.volume.value_or(1.0f)});
+    }
+    for (size_t i = 0; i < clips.size(); ++i)
+        config.clips.push_back(entry(clips[i], ".\"clips\"[" + std::to_string(i) + "]", true));
+    return config;
+}
 
 struct Loader {
     const std::filesystem::path& file;
@@ -262,17 +303,7 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
         if (!j["settings"].is_object()) throw SceneError(file.string() + ": \"settings\" must be an object");
         scene->setSettings(j["settings"]);
     }
-    if (j.contains("audio")) {
-        const json& a = j["audio"];
-        try {
-            if (!a.is_object()) throw SceneError(file.string() + ": \"audio\" must be an object");
-            for (const auto& c : a.value("channels", json::array()))
-                scene->audio.channels.push_back({c.value("clip", ""), c.value("volume", 1.0f)});
-            for (const auto& c : a.value("clips", json::array())) scene->audio.clips.push_back(c.get<std::string>());
-        } catch (const json::exception& e) {
-            throw SceneError(file.string() + ": \"audio\" is malformed (" + e.what() + ")");
-        }
-    }
+    if (j.contains("audio")) scene->audio = readAudio(j["audio"], file);
     if (j.contains("keys")) {
         try {
             scene->keys = KeyMap::fromJson(j["keys"], options.acceptsAction);

@@ -60,7 +60,6 @@ public:
     std::string text(const std::string& key) const;
     std::vector<std::string> list(const std::string& key) const;
     std::vector<Color> colorList(const std::string& key) const;
-    float number(const std::string& key) const;
     // An optional number: `def` when missing, an error naming the file when it is not a number.
     double numberOr(const std::string& key, double def) const;
 

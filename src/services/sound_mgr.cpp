@@ -5,8 +5,8 @@
 #include "engine/audio.h"
 #include "engine/save_store.h"
 
-SoundMgr::SoundMgr(AudioOut& audio, SaveStore& store, std::string sceneName, std::vector<std::string> acList)
-    : acList(std::move(acList)), sceneName(std::move(sceneName)), audio_(audio), store_(store) {}
+SoundMgr::SoundMgr(AudioOut& audio, SaveStore& store, const AudioConfig& config)
+    : acList(config.clips), audio_(audio), store_(store) {}
 
 void SoundMgr::wakeUp() {
     getSoundKbn();
@@ -28,7 +28,7 @@ void SoundMgr::playShared(int index) {
     // An index beyond the scene's clips plays nothing rather than something wrong.
     size_t clip = static_cast<size_t>(index - 10);
     if (audioSources.empty() || clip >= acList.size()) return;
-    audio_.play(shared(), acList[clip], index);
+    audio_.play(shared(), acList[clip].clip, index);
 }
 
 void SoundMgr::playSE(int index) {
@@ -38,18 +38,9 @@ void SoundMgr::playSE(int index) {
         return;
     }
     if (audioSources.empty()) return;
-    float vol = -1;
-    if (sceneName == "GAME") {
-        if (index == GAME_SHIP) vol = 0.3f;
-        else if (index == GAME_LIER_HEART) vol = 0.8f;
-        else if (index == GAME_HUMAN_TAP) vol = 0.9f;
-    } else if (sceneName == "ENDING") {
-        if (index == END_FLOWER) vol = 0.3f;
-        else if (index == END_PHONE_CAMERA) vol = 0.4f;
-        else if (index == END_MIRROR_PEN) vol = 0.3f;
-    }
     // No reset to a base volume: later effects keep whatever the channel last had.
-    if (vol >= 0) audio_.setVolume(shared(), vol);
+    const size_t clip = static_cast<size_t>(index - 10);
+    if (clip < acList.size() && acList[clip].volume) audio_.setVolume(shared(), *acList[clip].volume);
     playShared(index);
 }
 

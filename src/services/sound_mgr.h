@@ -1,11 +1,13 @@
 // Sound effects of one scene by fixed index, and the player's sound setting ("SOUND").
 // Indices below 10 play their own channel's clip as layered one-shots; 10 and above share the last
-// channel, where a new clip cuts the old one and a few effects set fixed volumes that stay.
+// channel, where a new clip cuts the old one. A shared clip with a volume of its own (in the scene
+// file's "audio"."clips") sets the channel to it, and the volume stays for the clips after it.
 #pragma once
 #include <string>
 #include <vector>
 
-class AudioOut;
+#include "engine/audio.h"
+
 class SaveStore;
 
 class SoundMgr {
@@ -23,7 +25,8 @@ public:
                          END_MONEY = 14, END_WEAPON = 15, END_LETTER = 16, END_MIRROR_OPEN = 17,
                          END_MIRROR_PEN = 18, END_ATTACK = 19;
 
-    SoundMgr(AudioOut& audio, SaveStore& store, std::string sceneName, std::vector<std::string> acList);
+    // The scene's audio: its channels are the ones the output was configured with, its clips acList.
+    SoundMgr(AudioOut& audio, SaveStore& store, const AudioConfig& config);
 
     // Runs when the scene is created, before the controller starts: reads the setting, takes the
     // scene's channels.
@@ -38,9 +41,8 @@ public:
     void stopSE(int index);
 
     std::vector<size_t> audioSources;
-    std::vector<std::string> acList;
+    std::vector<AudioClipConfig> acList;  // index n plays acList[n - 10]
     int soundKbn = -1;
-    std::string sceneName;
 
 private:
     void playShared(int index);

@@ -59,7 +59,7 @@ void MixerAudio::doConfigure(const AudioConfig& config) {
         doSetVolume(ch, config.channels[ch].volume);
         if (!config.channels[ch].clip.empty()) name(config.channels[ch].clip);
     }
-    for (const auto& c : config.clips) name(c);
+    for (const auto& c : config.clips) name(c.clip);
 }
 
 void MixerAudio::name(const std::string& clip) {

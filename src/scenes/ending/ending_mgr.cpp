@@ -53,7 +53,7 @@ EndingMgr::EndingMgr(SceneContext& c)
     : BoundNodes(c.scene),
       ctx(c),
       scene(c.scene),
-      soundMgr(c.audio, c.platform.store(), "ENDING", c.scene.audio.clips),
+      soundMgr(c.audio, c.platform.store(), c.scene.audio),
       itemSps(settingPictures(c, "itemSps", 9, 9)),
       testIndex(static_cast<int>(c.scene.numberOr("testIndex", 0))),
       testVol(static_cast<float>(c.scene.numberOr("testVol", 1.0))) {

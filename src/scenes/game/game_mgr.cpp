@@ -28,7 +28,7 @@ GameMgr::GameMgr(SceneContext& c)
     : BoundNodes(c.scene),
       ctx(c),
       scene(c.scene),
-      soundMgr(c.audio, c.platform.store(), "GAME", c.scene.audio.clips),
+      soundMgr(c.audio, c.platform.store(), c.scene.audio),
       run(c.platform.store()) {
     // The sound manager wakes with its scene, before the controller's start.
     soundMgr.wakeUp();

@@ -68,7 +68,7 @@ std::string TitleMgr::setting(const char* key) const {
 bool TitleMgr::acceptsAction(const std::string& action) { return actions().accepts(action); }
 
 TitleMgr::TitleMgr(SceneContext& c)
-    : BoundNodes(c.scene), ctx(c), scene(c.scene), soundMgr(c.audio, c.platform.store(), "TITLE", c.scene.audio.clips) {
+    : BoundNodes(c.scene), ctx(c), scene(c.scene), soundMgr(c.audio, c.platform.store(), c.scene.audio) {
     // The sound manager wakes with its scene, before the controller's start.
     soundMgr.wakeUp();
 }
