@@ -12,17 +12,11 @@
 #include "engine/sdl/texture_cache.h"
 #include "engine/tween.h"
 #include "scenes/scene_registry.h"
+#include "temp_dir.h"
 
 namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(HOSHI_SOURCE_DIR) / "assets";
-
-std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("hoshifuru_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // A 64x64 software renderer, only to make textures of a given size.
 struct Textures {
@@ -36,7 +30,8 @@ struct Textures {
 };
 
 struct Game {
-    Platform platform{std::make_unique<MemorySaveStore>(), std::filesystem::temp_directory_path(), true};
+    TempDir dataDir{"hoshifuru_render_cache"};
+    Platform platform{std::make_unique<MemorySaveStore>(), dataDir.path, true};
     RecorderAudio audio{platform.events, nullptr};
     App app;
     SdlRenderer renderer;
@@ -50,7 +45,7 @@ struct Game {
     }
     std::vector<uint8_t> pixels() {
         app.render();
-        auto file = std::filesystem::temp_directory_path() / ("hoshifuru_cache_" + std::to_string(::getpid()) + ".png");
+        auto file = dataDir.path / "frame.png";
         EXPECT_TRUE(renderer.savePNG(file));
         SDL_Surface* raw = IMG_Load(file.c_str());
         SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -218,18 +213,19 @@ TEST(RenderCache, SceneChangeReleasesTheOldScenesPictures) {
     g.app.loadScene("TitleScene");
     g.app.render();
     EXPECT_GT(g.renderer.pictureCache().size(), 5u);
-    auto dir = freshDir("textonly");
+    TempDir textOnly{"hoshifuru_textonly"};
+    const std::filesystem::path& dir = textOnly.path;
     std::ofstream(dir / "scene.json") << R"({"root": {"type": "panel", "name": "root", "size": [640, 1136], "children": [
         {"type": "text", "name": "t", "size": [400, 80], "text": "テスト"}]}})";
     g.app.loadScene((dir / "scene.json").string());
     g.app.render();
     EXPECT_EQ(g.renderer.pictureCache().size(), 0u);
     EXPECT_LE(g.renderer.textCache().size(), 2u) << "the new scene's label and the overlay's banner";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(RasterDiskCache, ReadsBackWhatItWroteAndIgnoresDamagedFiles) {
-    auto dir = freshDir("rasters");
+    TempDir rasters{"hoshifuru_rasters"};
+    const std::filesystem::path& dir = rasters.path;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 33, 17, 32, SDL_PIXELFORMAT_RGBA32);
     for (int i = 0; i < s->pitch * s->h; ++i) static_cast<uint8_t*>(s->pixels)[i] = static_cast<uint8_t>(i * 7);
     auto same = [&](SDL_Surface* a) {
@@ -297,5 +293,4 @@ TEST(RasterDiskCache, ReadsBackWhatItWroteAndIgnoresDamagedFiles) {
         EXPECT_EQ(cache.load(100, 33, 17, "cover"), nullptr);
     }
     SDL_FreeSurface(s);
-    std::filesystem::remove_all(dir);
 }

@@ -11,6 +11,7 @@
 #include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/svg_size.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ TEST(FastPng, ReadsBackExactlyAtAnyShape) {
             seed = seed * 1103515245u + 12345u;
             pixels[i] = (i / 4000) % 2 ? static_cast<uint8_t>(seed >> 24) : static_cast<uint8_t>(i / 4000);
         }
-        auto file = std::filesystem::temp_directory_path() / "hoshifuru_fast_png.png";
+        TempDir dir{"hoshifuru_fast_png"};
+        auto file = dir.path / "fast.png";
         ASSERT_TRUE(writeFastPng(file, pixels.data(), c.w, c.h, c.pitch, c.order)) << c.w << "x" << c.h;
         EXPECT_EQ(chunkWithBadChecksum(file), "") << c.w << "x" << c.h;
         int w = 0, h = 0;
@@ -90,7 +92,8 @@ TEST(FastPng, ReadsBackExactlyAtAnyShape) {
 }
 
 TEST(FramesCommand, RunsFramesSilentlyAndRejectsBadCounts) {
-    Platform platform{std::make_unique<MemorySaveStore>(), std::filesystem::temp_directory_path(), true};
+    TempDir dataDir{"hoshifuru_frames"};
+    Platform platform{std::make_unique<MemorySaveStore>(), dataDir.path, true};
     RecorderAudio audio{platform.events, nullptr};
     App app{kAssets, platform, audio, ScreenFit::forSafeArea(720, 1280)};
     SdlRenderer renderer{kAssets / "images", 720, 1280};
