@@ -9,10 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh lintian desktop-file-utils appstream dpkg-dev
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail=0
-pass=0
-ok() { pass=$((pass + 1)); }
-bad() { echo "FAIL $1"; fail=$((fail + 1)); }
+source tests/tally.sh
 reaches_title() {  # reaches_title PROGRAM NAME
     local out
     out=$(timeout 60 "$1" --headless --data-dir "$work/data-$2" --script - <<<"scene" 2>"$work/err") \
@@ -63,5 +60,4 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/jp.example.hoshifu
 exec_cmd=$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/hoshifuru.desktop")
 reaches_title "$work/root/usr/games/$exec_cmd" "the unpacked package"
 
-echo "package: $pass passed, $fail failed"
-[ "$fail" = 0 ]
+finish package

@@ -5,11 +5,7 @@ bin="$1"
 fixtures="$(cd "$(dirname "$0")/fixtures" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail=0
-pass=0
-check() {  # check NAME EXPECTED_STATUS ACTUAL_STATUS [DETAIL]
-    if [ "$2" = "$3" ]; then pass=$((pass + 1)); else echo "FAIL $1: status $3, expected $2 ${4:-}"; fail=$((fail + 1)); fi
-}
+source "$(dirname "$0")/tally.sh"
 run() {  # run SCRIPT_TEXT [ARGS...] -> sets out, err, rc
     local script="$1"; shift
     printf '%s\n' "$script" > "$work/script"
@@ -19,56 +15,56 @@ run() {  # run SCRIPT_TEXT [ARGS...] -> sets out, err, rc
 
 run "scene" --scene "$fixtures/showcase.json"
 check "scene prints its name" 0 "$rc"
-[ "$out" = "$fixtures/showcase.json" ] || { echo "FAIL scene output: $out"; fail=$((fail + 1)); }
+[ "$out" = "$fixtures/showcase.json" ] || bad "scene output: $out"
 
 run "press COVERED" --scene "$fixtures/showcase.json"
 check "press under a blocker" 3 "$rc"
-case "$err" in *COVERED*) ;; *) echo "FAIL press message does not name the action: $err"; fail=$((fail + 1)) ;; esac
+case "$err" in *COVERED*) ;; *) bad "press message does not name the action: $err" ;; esac
 
 run "node nowhere" --scene "$fixtures/showcase.json"
 check "unknown node" 4 "$rc"
 
 run "bogus" --scene "$fixtures/showcase.json"
 check "bad script line" 2 "$rc"
-case "$err" in *"line 1"*) ;; *) echo "FAIL bad line message: $err"; fail=$((fail + 1)) ;; esac
+case "$err" in *"line 1"*) ;; *) bad "bad line message: $err" ;; esac
 
 "$bin" --headless --no-such-option 2>/dev/null; check "bad argument" 2 "$?"
 out=$("$bin" --version); check "version" 0 "$?"
-[[ "$out" =~ ^hoshifuru\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL version output: $out"; fail=$((fail + 1)); }
+[[ "$out" =~ ^hoshifuru\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || bad "version output: $out"
 
 # Without a display a window run says so in one line and stops at once, instead of running unseen.
 start=$SECONDS
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$bin" --data-dir "$work/data" 2>&1 >/dev/null)
 check "no display" 2 "$?"
-[ $((SECONDS - start)) -le 1 ] || { echo "FAIL no display took $((SECONDS - start)) s"; fail=$((fail + 1)); }
+[ $((SECONDS - start)) -le 1 ] || bad "no display took $((SECONDS - start)) s"
 [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && [[ "$err" == *--headless* ]] ||
-    { echo "FAIL no display message: $err"; fail=$((fail + 1)); }
+    bad "no display message: $err"
 
 # The title's scene file is named when it is missing.
 mkdir -p "$work/empty_assets"
 run "scene" --scene "$fixtures/missing_scene.json"
 check "missing scene file" 2 "$rc"
-case "$err" in *missing_scene.json*) ;; *) echo "FAIL missing scene message: $err"; fail=$((fail + 1)) ;; esac
+case "$err" in *missing_scene.json*) ;; *) bad "missing scene message: $err" ;; esac
 
 # Standard input scripts answer line by line.
 out=$(printf 'scene\nwait 1\nscene\n' | "$bin" --headless --data-dir "$work/data" --scene "$fixtures/showcase.json" --script - 2>&1)
 check "script from standard input" 0 "$?"
-[ "$(echo "$out" | wc -l)" = 2 ] || { echo "FAIL stdin output: $out"; fail=$((fail + 1)); }
+[ "$(echo "$out" | wc -l)" = 2 ] || bad "stdin output: $out"
 
 # A garbage save store is moved aside with its timestamp, and the game starts on defaults.
 mkdir -p "$work/bad"
 head -c 3000 /dev/urandom > "$work/bad/save.db"
 "$bin" --headless --data-dir "$work/bad" --scene "$fixtures/showcase.json" --script /dev/null 2>"$work/err"
 check "damaged store still starts" 0 "$?"
-ls "$work/bad" | grep -Eq '^save\.db\.damaged-[0-9]{14}$' || { echo "FAIL no moved-aside file: $(ls "$work/bad")"; fail=$((fail + 1)); }
-grep -q "damaged\|not readable" "$work/err" || { echo "FAIL no message about the damaged store"; fail=$((fail + 1)); }
+ls "$work/bad" | grep -Eq '^save\.db\.damaged-[0-9]{14}$' || bad "no moved-aside file: $(ls "$work/bad")"
+grep -q "damaged\|not readable" "$work/err" || bad "no message about the damaged store"
 
 # The developer screenshot key saves the frame under the data folder, named by the local time.
 run "key a
 events" --scene "$fixtures/showcase.json"
 check "screenshot key" 0 "$rc"
-ls "$work/data/screenshots" 2>/dev/null | grep -Eq '^[0-9]{10}\.png$' || { echo "FAIL no screenshot: $(ls "$work/data")"; fail=$((fail + 1)); }
-case "$out" in *'"type":"screenshot"'*) ;; *) echo "FAIL no screenshot event: $out"; fail=$((fail + 1)) ;; esac
+ls "$work/data/screenshots" 2>/dev/null | grep -Eq '^[0-9]{10}\.png$' || bad "no screenshot: $(ls "$work/data")"
+case "$out" in *'"type":"screenshot"'*) ;; *) bad "no screenshot event: $out" ;; esac
 
 # The exploration scene starts and its town is revealed; leaving it for the title names the missing file.
 run "wait 4.2
@@ -80,16 +76,16 @@ wait 0.3
 press CONFIRM_OK
 wait 1.1
 scene" --scene GameScene
-case "$out" in *'1日目 月曜日 (昼)'*) ;; *) echo "FAIL header text: $out"; fail=$((fail + 1)) ;; esac
+case "$out" in *'1日目 月曜日 (昼)'*) ;; *) bad "header text: $out" ;; esac
 check "exploration scene back to the title" 0 "$rc"
-case "$out" in *TitleScene) ;; *) echo "FAIL not back on the title: $out"; fail=$((fail + 1)) ;; esac
+case "$out" in *TitleScene) ;; *) bad "not back on the title: $out" ;; esac
 run "scene"
-[ "$out" = "TitleScene" ] || { echo "FAIL the program does not open on the title: $out"; fail=$((fail + 1)); }
+[ "$out" = "TitleScene" ] || bad "the program does not open on the title: $out"
 
 # The route counter with its defaults.
 out=$("$bin" --check-root); check "check-root" 0 "$?"
 set -- $out
-[ $# = 3 ] && [ "$1" -gt "$2" ] && [ "$2" -gt "$3" ] && [ "$3" -gt 0 ] || { echo "FAIL check-root output: $out"; fail=$((fail + 1)); }
+[ $# = 3 ] && [ "$1" -gt "$2" ] && [ "$2" -gt "$3" ] && [ "$3" -gt 0 ] || bad "check-root output: $out"
 
 # Bad input is refused with exit 2 and a message that says what is wrong.
 long=$(printf 'n%.0s' $(seq 5000))
@@ -97,7 +93,7 @@ bad_args() {  # bad_args NAME MESSAGE_PART ARGS...
     local name="$1" part="$2"; shift 2
     "$bin" --headless --data-dir "$work/data" "$@" 2>"$work/err" </dev/null >/dev/null; local rc=$?
     check "$name" 2 "$rc"
-    grep -q -- "$part" "$work/err" || { echo "FAIL $name message: $(head -c 300 "$work/err")"; fail=$((fail + 1)); }
+    grep -q -- "$part" "$work/err" || bad "$name message: $(head -c 300 "$work/err")"
 }
 bad_args "size 0x0" "64 to 8192" --size 0x0 --script /dev/null
 bad_args "size too large" "64 to 8192" --size 16384x16384 --script /dev/null
@@ -109,7 +105,7 @@ bad_args "monkey count" "number of taps" --monkey many
 bad_script() {  # bad_script NAME MESSAGE_PART SCRIPT_TEXT
     run "$3" --scene "$fixtures/showcase.json"
     check "$1" 2 "$rc"
-    case "$err" in *"$2"*) ;; *) echo "FAIL $1 message: ${err:0:300}"; fail=$((fail + 1)) ;; esac
+    case "$err" in *"$2"*) ;; *) bad "$1 message: ${err:0:300}" ;; esac
 }
 bad_script "shot to a full disk" "could not write" "shot /dev/full"
 bad_script "wait beyond the clock" "longer than" "wait 1e30"
@@ -141,9 +137,8 @@ mkdir -p "$work/fc"
 printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' "$work/fc" >"$work/fc/fonts.conf"
 FONTCONFIG_FILE="$work/fc/fonts.conf" "$bin" --headless --data-dir "$work/nofont" --script /dev/null 2>"$work/err" >/dev/null
 check "no CJK font" 2 "$?"
-grep -q "Noto Sans CJK JP" "$work/err" || { echo "FAIL no font message: $(head -c 300 "$work/err")"; fail=$((fail + 1)); }
+grep -q "Noto Sans CJK JP" "$work/err" || bad "no font message: $(head -c 300 "$work/err")"
 head -c 100000 /dev/zero | "$bin" --headless --data-dir "$work/data" --scene "$fixtures/showcase.json" --script - 2>"$work/err" >/dev/null
 check "script without line breaks" 2 "$?"
-grep -q "longer than 65536" "$work/err" || { echo "FAIL long line message: $(cat "$work/err")"; fail=$((fail + 1)); }
-echo "$pass passed, $fail failed"
-[ "$fail" = 0 ]
+grep -q "longer than 65536" "$work/err" || bad "long line message: $(cat "$work/err")"
+finish

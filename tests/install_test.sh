@@ -5,10 +5,7 @@ set -u
 build="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail=0
-pass=0
-ok() { pass=$((pass + 1)); }
-bad() { echo "FAIL $1"; fail=$((fail + 1)); }
+source "$(dirname "$0")/tally.sh"
 has() { [ -e "$work/usr/$1" ] && ok || bad "not installed: $1"; }
 
 # The build tree holds real files: it runs after the sources are gone.
@@ -45,5 +42,4 @@ cp "$work/usr/games/hoshifuru" "$work/lone/"
 rc=$?
 [ "$rc" = 2 ] && grep -q "no game data.*$work/lone" "$work/err" && ok || bad "no data: status $rc, $(cat "$work/err")"
 
-echo "$pass passed, $fail failed"
-[ "$fail" = 0 ]
+finish
