@@ -52,7 +52,6 @@ protected:
     virtual void doSetVolume(size_t ch, float v) = 0;
     virtual void doPlay(size_t ch, const std::string& clip, bool oneShot) = 0;
     virtual void doStop(size_t ch) = 0;
-    const std::string& ownClip(size_t ch) const { return ownClips_[ch]; }
 
 private:
     void log(size_t ch, const std::string& clip, int index, bool cut);
