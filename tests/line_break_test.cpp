@@ -9,6 +9,7 @@
 
 #include "data/no_break_words.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/label_layout.h"
 #include "engine/text_layout.h"
 #include "break_faults.h"
 #include "script_pages.h"
@@ -27,13 +28,15 @@ struct Fault {
     std::string where, what;
 };
 
-// The faults of one page laid out at this pixel scale in the message box (540 x 28 units).
+// The faults of one page laid out at this pixel scale in its box: 540 units wide at 28 units, four
+// lines in the town's message box, three in the ending's speech panel.
 void checkPage(const Page& page, float ppu, FontLibrary& fonts, const std::vector<std::u32string>& words,
                std::vector<Fault>& faults) {
     const int px = static_cast<int>(std::lround(28 * ppu));
     const float boxW = std::round(540 * ppu);
     FontMetrics metrics(fonts, px, false);
-    const std::vector<LaidOutLine> lines = layoutText(page.text, boxW, metrics);
+    const std::vector<LaidOutLine> lines = layoutLabel(fonts, page.text, "", false, 28 * boxW / 540, boxW,
+                                                          page.where.starts_with("ending") ? 3 : 4);
     for (const std::string& f : breakFaults(page.text, lines, words, metrics, boxW))
         faults.push_back({page.where, f + ": " + page.text});
 }

@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "engine/screen_fit.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/label_layout.h"
 #include "engine/text_layout.h"
 #include "break_faults.h"
 #include "script_pages.h"
@@ -144,6 +145,7 @@ private:
 struct Fit {
     int overflow = 0;  // how far the ink leaves the box, in pixels
     std::vector<std::string> breakFaults;
+    std::string lines;  // the text as laid out, lines joined by " / "
 };
 
 // A text in a node, laid out as the renderer composes a label: lines of fontSize x lineSpacing,
@@ -156,11 +158,16 @@ Fit fitOf(const Node& n, const std::string& text, float ppu, FontLibrary& fonts,
     const int boxW = static_cast<int>(std::round(n.size.x * std::fabs(w.scale.x) * ppu));
     const int boxH = static_cast<int>(std::round(n.size.y * std::fabs(w.scale.y) * ppu));
     FontMetrics metrics(fonts, fontPx, n.bold);
-    const std::vector<LaidOutLine> lines = layoutText(text, static_cast<float>(boxW), metrics);
+    const std::vector<LaidOutLine> lines = layoutLabel(fonts, text, "", n.bold, n.fontSize * static_cast<float>(boxW) / n.size.x,
+                                                          static_cast<float>(boxW), linesInBox(n.size.y, n.fontSize, n.lineSpacing));
     const int lineH = static_cast<int>(std::round(static_cast<float>(fontPx) * n.lineSpacing));
     const int ascentPad = (lineH - TTF_FontHeight(fonts.font(fontPx, n.bold))) / 2;
     const int textH = lineH * static_cast<int>(lines.size());
-    Fit fit{0, breakFaults(text, lines, words, metrics, static_cast<float>(boxW))};
+    Fit fit{0, breakFaults(text, lines, words, metrics, static_cast<float>(boxW)), ""};
+    for (const LaidOutLine& line : lines) {
+        if (!fit.lines.empty()) fit.lines += " / ";
+        for (const StyledChar& c : line.chars) fit.lines += encodeUtf8(c.cp);
+    }
     int top = 0;  // of the text, in the box's pixels
     if (n.valign == VAlign::Middle) top = (boxH - textH) / 2;
     else if (n.valign == VAlign::Bottom) top = boxH - textH;
@@ -217,6 +224,7 @@ TEST(TextFit, EveryTextTheGameShowsFitsItsBoxAndBreaksWellAtEveryShape) {
     std::vector<std::string> faults;
     for (const SceneFile& s : kScenes) {
         auto scene = load(s);
+        std::map<std::pair<const Node*, std::string>, std::string> linesAtFirstShape;
         for (const Shape& shape : kShapes) {
             const float ppu = ScreenFit::forSafeArea(shape.w, shape.h).ppu;
             forEachNode(static_cast<const Node&>(*scene->root), [&](const Node& n) {
@@ -230,6 +238,10 @@ TEST(TextFit, EveryTextTheGameShowsFitsItsBoxAndBreaksWellAtEveryShape) {
                     // A pixel of rounding either way is not a clip.
                     if (fit.overflow > 1) faults.push_back(at + ": " + std::to_string(fit.overflow) + " px outside its box");
                     for (const std::string& f : fit.breakFaults) faults.push_back(at + ": " + f);
+                    // The canvas scales as a whole, so a text breaks where it breaks on every screen.
+                    auto [first, isNew] = linesAtFirstShape.try_emplace({&n, text}, fit.lines);
+                    if (!isNew && first->second != fit.lines)
+                        faults.push_back(at + ": breaks as \"" + fit.lines + "\", not as \"" + first->second + "\"");
                 }
             });
         }

@@ -115,6 +115,12 @@ TEST(ToolkitLayout, WrapsByWidthWithTheJapaneseRules) {
         {"a word longer than the line is cut", "abcdefgh", 40, "abcd|efgh"},
         {"a line break in the text is kept", "あい\nう", 50, "あい|う"},
         {"a wrapped line drops the space it starts with", "abcd efgh", 40, "abcd|efgh"},
+        {"a line rather starts after punctuation than inside a word", "秘訣なの。あなたも", 70, "秘訣なの。|あなたも"},
+        {"a word in kanji after kana starts a phrase", "ロックも解除しないで", 60, "ロックも|解除しないで"},
+        {"a particle closes its word", "地図の上のほうです", 60, "地図の上の|ほうです"},
+        {"a phrase start too far back leaves the greedy break", "あいうえお。かきくけこさしすせそた", 150, "あいうえお。かきくけこさしすせ|そた"},
+        {"a paragraph does not end on a word's last two kana and a full stop", "あいうえおかきく、けこです。", 110,
+         "あいうえおかきく、|けこです。"},
     };
     for (const Case& c : cases) EXPECT_EQ(linesOf(c.text, c.width), c.lines) << c.why;
 }

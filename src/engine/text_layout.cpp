@@ -156,16 +156,53 @@ bool isLoneCharacterLine(const std::vector<char32_t>& line) {
 }
 
 namespace {
-// Whether the paragraph from `from` on is one character followed only by punctuation.
-bool isWidow(const std::vector<char32_t>& cps, const BreakOpportunities& br, size_t from) {
+bool isHiragana(char32_t c) { return c >= U'\u3041' && c <= U'\u309f'; }
+bool isKanji(char32_t c) { return (c >= U'\u4e00' && c <= U'\u9fff') || c == U'々'; }
+
+// Whether a line starting at `at` starts a phrase: after punctuation or a space, where a word in
+// kanji follows kana, or after a particle closing a word. A reader takes such a break for
+// the text's own; one inside a phrase (「あ/なた」, 「解/除」) reads as a cut word.
+constexpr size_t kPhraseSlack = 8;
+
+bool startsPhrase(const std::vector<char32_t>& cps, size_t at) {
+    if (at == 0 || at >= cps.size()) return true;
+    const char32_t prev = cps[at - 1], cur = cps[at];
+    static const std::u32string closing = U"、。，．！？!?」』）)】〉》 \u3000";
+    if (closing.find(prev) != std::u32string::npos) return true;
+    // Katakana after kana is not enough: the alien's polite endings (「ごあいさつデス」) are katakana.
+    // お and ご before kanji are the word's own prefix (「お前」, 「ご案内」).
+    if (isHiragana(prev) && isKanji(cur) && prev != U'お' && prev != U'ご') return true;
+    static const std::u32string particles = U"をはがにでとへもの";
+    // A particle closes the word before it: one in kanji or katakana, or ending in ん (「さんを」).
+    return particles.find(prev) != std::u32string::npos && at >= 2 && (!isHiragana(cps[at - 2]) || cps[at - 2] == U'ん');
+}
+
+// The rest of the paragraph from `from` on, without its closing spaces.
+std::vector<char32_t> paragraphTail(const std::vector<char32_t>& cps, const BreakOpportunities& br, size_t from) {
     size_t end = from + 1;
     while (end < cps.size() && !br.mustBefore[end]) ++end;
     while (end > from && (cps[end - 1] == ' ' || cps[end - 1] == U'\u3000' || cps[end - 1] == '\n')) --end;
-    return isLoneCharacterLine(std::vector<char32_t>(cps.begin() + static_cast<long>(from), cps.begin() + static_cast<long>(end)));
+    return std::vector<char32_t>(cps.begin() + static_cast<long>(from), cps.begin() + static_cast<long>(end));
+}
+
+bool isLoneCharacterTail(const std::vector<char32_t>& cps, const BreakOpportunities& br, size_t from) {
+    return isLoneCharacterLine(paragraphTail(cps, br, from));
+}
+
+// Whether the paragraph from `from` on is only the end of a word and its punctuation (「す。」,
+// 「ます。」, 「よね？」): such a last line reads as left over.
+bool isShortTail(const std::vector<char32_t>& cps, const BreakOpportunities& br, size_t from) {
+    const std::vector<char32_t> tail = paragraphTail(cps, br, from);
+    if (isLoneCharacterLine(tail)) return true;
+    const auto letter = [](char32_t c) {
+        return (!isNoLineStart(c) && !isNoLineEnd(c)) || (c >= U'\u3041' && c <= U'\u30ff');
+    };
+    return tail.size() > 2 && letter(tail[0]) && letter(tail[1]) &&
+           std::none_of(tail.begin() + 2, tail.end(), letter);
 }
 }  // namespace
 
-std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, GlyphMetrics& metrics) {
+std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, GlyphMetrics& metrics, size_t maxLines) {
     std::vector<StyledChar> chars = parseMarkup(text);
     std::vector<char32_t> cps;
     cps.reserve(chars.size());
@@ -175,77 +212,96 @@ std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, Gly
     std::vector<float> adv(chars.size());
     for (size_t i = 0; i < chars.size(); ++i) adv[i] = (cps[i] == '\n' || cps[i] == '\r') ? 0 : metrics.advance(cps[i]);
 
-    std::vector<LaidOutLine> lines;
-    size_t start = 0;
-    auto emit = [&](size_t from, size_t to) {
-        LaidOutLine line;
-        float x = 0;
-        for (size_t i = from; i < to; ++i) {
-            if (cps[i] == '\n' || cps[i] == '\r') continue;
-            line.chars.push_back(chars[i]);
-            line.x.push_back(x);
-            line.source.push_back(i);
-            x += adv[i];
-        }
-        // Spaces at the end of a line take no room.
-        while (!line.chars.empty() && (line.chars.back().cp == ' ' || line.chars.back().cp == U'\u3000')) {
-            x = line.x.back();
-            line.chars.pop_back();
-            line.x.pop_back();
-            line.source.pop_back();
-        }
-        line.width = x;
-        lines.push_back(std::move(line));
-    };
-    while (start < chars.size()) {
-        float width = 0;
-        size_t i = start;
-        size_t lastAllowed = start;  // best break position found so far (start = none)
-        size_t prevAllowed = start;  // the one before it
-        size_t end = chars.size();
-        for (; i < chars.size(); ++i) {
-            if (i > start && br.mustBefore[i]) { end = i; break; }
-            if (i > start && br.allowBefore[i]) {
-                prevAllowed = lastAllowed;
-                lastAllowed = i;
+    // By phrases when the lines that takes fit, else filling each line as far as the rules allow.
+    const auto wrap = [&](bool byPhrases) {
+        std::vector<LaidOutLine> lines;
+        size_t start = 0;
+        auto emit = [&](size_t from, size_t to) {
+            LaidOutLine line;
+            float x = 0;
+            for (size_t i = from; i < to; ++i) {
+                if (cps[i] == '\n' || cps[i] == '\r') continue;
+                line.chars.push_back(chars[i]);
+                line.x.push_back(x);
+                line.source.push_back(i);
+                x += adv[i];
             }
-            bool isSpace = cps[i] == ' ' || cps[i] == U'\u3000';
-            if (i > start && width + adv[i] > maxWidth + 0.01f && !isSpace) {
-                if (lastAllowed > start) {
-                    end = lastAllowed;
-                    // A paragraph does not end on a line of one character and its punctuation when
-                    // a break a little earlier gives that line company.
-                    if (isWidow(cps, br, end) && prevAllowed > start && end - prevAllowed <= 3) end = prevAllowed;
-                } else {
-                    // No break opportunity in the whole line: cut here, but an opening bracket goes
-                    // down with what it opens, and a character that must not begin a line hangs at the
-                    // end of this one.
-                    end = i;
-                    while (end > start + 1 && isNoLineEnd(cps[end - 1])) --end;
-                    while (end < chars.size() && isNoLineStart(cps[end])) ++end;
+            // Spaces at the end of a line take no room.
+            while (!line.chars.empty() && (line.chars.back().cp == ' ' || line.chars.back().cp == U'\u3000')) {
+                x = line.x.back();
+                line.chars.pop_back();
+                line.x.pop_back();
+                line.source.pop_back();
+            }
+            line.width = x;
+            lines.push_back(std::move(line));
+        };
+        while (start < chars.size()) {
+            float width = 0;
+            size_t i = start;
+            size_t lastAllowed = start;  // best break position found so far (start = none)
+            size_t prevAllowed = start;  // the one before it
+            std::vector<size_t> phrases;  // the break positions that start a phrase
+            size_t end = chars.size();
+            for (; i < chars.size(); ++i) {
+                if (i > start && br.mustBefore[i]) { end = i; break; }
+                if (i > start && br.allowBefore[i]) {
+                    prevAllowed = lastAllowed;
+                    lastAllowed = i;
+                    if (startsPhrase(cps, i)) phrases.push_back(i);
                 }
-                break;
+                bool isSpace = cps[i] == ' ' || cps[i] == U'\u3000';
+                if (i > start && width + adv[i] > maxWidth + 0.01f && !isSpace) {
+                    if (lastAllowed > start) {
+                        end = lastAllowed;
+                        // A break inside a phrase moves back to the phrase's start, and a paragraph does
+                        // not end on a word's last kana and its punctuation, when an earlier break costs
+                        // the line only a few characters.
+                        const bool shortTail =
+                            byPhrases ? isShortTail(cps, br, end) : isLoneCharacterTail(cps, br, end);
+                        if (byPhrases && (shortTail || !startsPhrase(cps, end))) {
+                            size_t phrase = start;
+                            for (auto p = phrases.rbegin(); p != phrases.rend() && phrase == start; ++p)
+                                if (*p < end && end - *p <= kPhraseSlack) phrase = *p;
+                            if (phrase > start) end = phrase;
+                            else if (shortTail && prevAllowed > start && end - prevAllowed <= 3) end = prevAllowed;
+                        } else if (shortTail && prevAllowed > start && end - prevAllowed <= 3) {
+                            end = prevAllowed;
+                        }
+                    } else {
+                        // No break opportunity in the whole line: cut here, but an opening bracket goes
+                        // down with what it opens, and a character that must not begin a line hangs at the
+                        // end of this one.
+                        end = i;
+                        while (end > start + 1 && isNoLineEnd(cps[end - 1])) --end;
+                        while (end < chars.size() && isNoLineStart(cps[end])) ++end;
+                    }
+                    break;
+                }
+                width += adv[i];
             }
-            width += adv[i];
+            if (i == chars.size()) end = chars.size();
+            emit(start, end);
+            start = end;
+            // Leading spaces of a wrapped line are dropped, as a reader expects.
+            while (start < chars.size() && !br.mustBefore[start] && cps[start] == ' ' && lines.back().chars.size())
+                ++start;
         }
-        if (i == chars.size()) end = chars.size();
-        emit(start, end);
-        start = end;
-        // Leading spaces of a wrapped line are dropped, as a reader expects.
-        while (start < chars.size() && !br.mustBefore[start] && cps[start] == ' ' && lines.back().chars.size()) ++start;
-    }
-    if (lines.empty()) lines.emplace_back();
-    return lines;
+        if (lines.empty()) lines.emplace_back();
+        return lines;
+    };
+    std::vector<LaidOutLine> byPhrases = wrap(true), filled = wrap(false);
+    return byPhrases.size() <= std::max(filled.size(), maxLines) ? byPhrases : filled;
 }
 
 std::vector<LaidOutLine> layoutTyped(const std::string& shown, const std::string& whole, float maxWidth,
-                                     GlyphMetrics& metrics) {
+                                     GlyphMetrics& metrics, size_t maxLines) {
     std::vector<StyledChar> typed = parseMarkup(shown), all = parseMarkup(whole);
     const bool prefix = typed.size() <= all.size() &&
                         std::equal(typed.begin(), typed.end(), all.begin(),
                                    [](const StyledChar& a, const StyledChar& b) { return a.cp == b.cp; });
-    if (!prefix) return layoutText(shown, maxWidth, metrics);
-    std::vector<LaidOutLine> lines = layoutText(whole, maxWidth, metrics);
+    if (!prefix) return layoutText(shown, maxWidth, metrics, maxLines);
+    std::vector<LaidOutLine> lines = layoutText(whole, maxWidth, metrics, maxLines);
     for (LaidOutLine& line : lines) {
         size_t keep = 0;
         while (keep < line.chars.size() && line.source[keep] < typed.size()) ++keep;

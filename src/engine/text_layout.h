@@ -46,10 +46,12 @@ struct LaidOutLine {
     float width = 0;
 };
 
-std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, GlyphMetrics& metrics);
+// Lines break at phrase boundaries where that costs a few characters of a line and the text keeps
+// within `maxLines` lines (0: no more lines than filling every line would take).
+std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, GlyphMetrics& metrics, size_t maxLines = 0);
 // A text being typed: `whole` is laid out once and only the characters of `shown` (a beginning of
 // `whole`) are kept, each where it sits in the whole text, so no typed character ever moves. Every
 // line keeps its full width (alignment) and the line count stays that of the whole text. When `shown`
 // does not begin `whole`, it is laid out on its own.
 std::vector<LaidOutLine> layoutTyped(const std::string& shown, const std::string& whole, float maxWidth,
-                                     GlyphMetrics& metrics);
+                                     GlyphMetrics& metrics, size_t maxLines = 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/sdl/exact_blit.h"
+#include "engine/sdl/label_layout.h"
 #include "engine/sdl/pixel_memory.h"
 #include "engine/sdl/png_writer.h"
 
@@ -449,12 +450,12 @@ void SdlRenderer::drawRect(const Node& n, const WorldXform& w, const ScreenFit& 
 }
 
 SDL_Surface* SdlRenderer::composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted) {
+    if (!fonts_.font(fontPx, n.bold)) return nullptr;
+    // Lines break by the box's width in font sizes, so alike on every screen.
+    const float exactPx = n.fontSize * static_cast<float>(boxW) / n.size.x;
+    std::vector<LaidOutLine> lines = layoutLabel(fonts_, n.text, n.wholeText, n.bold, exactPx, static_cast<float>(boxW),
+                                                 linesInBox(n.size.y, n.fontSize, n.lineSpacing));
     TTF_Font* font = fonts_.font(fontPx, n.bold);
-    if (!font) return nullptr;
-    FontMetrics metrics(fonts_, fontPx, n.bold);
-    std::vector<LaidOutLine> lines = n.wholeText.empty()
-                                         ? layoutText(n.text, static_cast<float>(boxW), metrics)
-                                         : layoutTyped(n.text, n.wholeText, static_cast<float>(boxW), metrics);
     // A tinted label is drawn in white and takes its colour from the texture's colour mod.
     Color base = tinted ? Color{1, 1, 1, 1} : Color{n.color.r, n.color.g, n.color.b, 1};
     int lineH = static_cast<int>(std::round(static_cast<float>(fontPx) * n.lineSpacing));
