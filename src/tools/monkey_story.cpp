@@ -101,7 +101,9 @@ Wish wish(const Run& r, int goal, const Errand& e) {
     const bool haveGoal = goal >= NONE && goal <= MIRROR && r.held() == goal;
     if (e.town >= 0 && dist(here, e.town) + dist(e.town, HOME) <= daysLeft) {
         if (e.town != here) return {e.town};
-        return {e.atNight && g.isHiru ? here : -1, e.atNight && g.isHiru};
+        // Here already: talk now, or rest until the night when the person is out only then.
+        const bool waitForNight = e.atNight && g.isHiru;
+        return {waitForNight ? here : -1, waitForNight};
     }
     if (haveGoal || daysLeft <= dist(here, HOME)) return {HOME, here == HOME};
     return {};
