@@ -3,6 +3,7 @@
 // through a small tree that moves, scales, turns, tints, types and clips on every frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include <random>
@@ -206,6 +207,73 @@ TEST(DirtyFrames, PartCopyIsSdlsCopy) {
         SDL_DestroyRenderer(r);
         for (SDL_Surface* s : {frame, mine, src}) SDL_FreeSurface(s);
     }
+}
+
+// A fan of triangles from the centre over an outline, as rectangles are drawn.
+std::vector<SDL_Vertex> fan(const std::vector<SDL_FPoint>& outline, SDL_FPoint centre, SDL_Color c) {
+    std::vector<SDL_Vertex> tris;
+    for (size_t i = 0; i < outline.size(); ++i)
+        for (SDL_FPoint p : {centre, outline[i], outline[(i + 1) % outline.size()]}) tris.push_back({p, c, {0, 0}});
+    return tris;
+}
+
+std::vector<SDL_FPoint> roundedOutline(float cx, float cy, float hw, float hh, float r, float turn) {
+    std::vector<SDL_FPoint> out;
+    const float corners[4][2] = {{hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}, {hw - r, -hh + r}};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= 8; ++i) {
+            float a = (static_cast<float>(c) * 90.0f + 11.25f * static_cast<float>(i)) * 3.14159265f / 180.0f;
+            float x = corners[c][0] + r * std::cos(a), y = corners[c][1] + r * std::sin(a);
+            out.push_back({cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn)});
+        }
+    return out;
+}
+
+// A filled shape drawn on the software frame is SDL's own fill, pixel for pixel; a pair of triangles
+// SDL would take for a rectangle is left to SDL.
+TEST(DirtyFrames, PartFillIsSdlsFill) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Vertex> tris;
+        bool clip;
+    };
+    const SDL_Color glass{40, 160, 220, 150}, solid{250, 200, 10, 255}, faint{255, 255, 255, 3};
+    const std::vector<Case> cases = {
+        {"plain, translucent", fan({{10.3f, 8.9f}, {97.6f, 8.9f}, {97.6f, 70.2f}, {10.3f, 70.2f}}, {53.9f, 39.5f}, glass), false},
+        {"rounded, opaque", fan(roundedOutline(60, 48, 45, 30, 12, 0), {60, 48}, solid), false},
+        {"rounded, turned, clipped", fan(roundedOutline(58, 45, 40, 26, 9, 0.5f), {58, 45}, glass), true},
+        {"off the frame, faint", fan(roundedOutline(110, 90, 35, 25, 10, 0.2f), {110, 90}, faint), false},
+    };
+    std::mt19937 rng(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fw = 120, fh = 96;
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* mine = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* p = static_cast<uint32_t*>(frame->pixels);
+        for (int i = 0; i < frame->pitch / 4 * fh; ++i) p[i] = static_cast<uint32_t>(rng());
+        std::memcpy(mine->pixels, frame->pixels, static_cast<size_t>(frame->pitch) * fh);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_Rect clip = c.clip ? SDL_Rect{9, 14, 71, 53} : SDL_Rect{0, 0, fw, fh};
+        if (c.clip) SDL_RenderSetClipRect(r, &clip);
+        SDL_RenderGeometry(r, nullptr, c.tris.data(), static_cast<int>(c.tris.size()), nullptr, 0);
+        SDL_RenderFlush(r);
+        for (int y0 : {0, 40}) ASSERT_TRUE(fillWithin(c.tris, clip, mine, SDL_Rect{0, y0, fw, y0 ? fh - 40 : 40}));
+        int differing = 0;
+        for (int y = 0; y < fh; ++y)
+            differing += std::memcmp(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch,
+                                     static_cast<uint8_t*>(mine->pixels) + y * mine->pitch, static_cast<size_t>(fw) * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows differ";
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(frame);
+        SDL_FreeSurface(mine);
+    }
+    // Two halves of an upright rectangle cut along its diagonal: SDL fills a rectangle instead.
+    const SDL_Vertex tl{{10, 10}, glass, {}}, tr{{50, 10}, glass, {}}, br{{50, 40}, glass, {}}, bl{{10, 40}, glass, {}};
+    SDL_Surface* any = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_FALSE(fillWithin({tl, tr, br, tl, br, bl}, {0, 0, 64, 64}, any, {0, 0, 64, 64}));
+    SDL_FreeSurface(any);
 }
 
 }  // namespace

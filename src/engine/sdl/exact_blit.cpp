@@ -1,6 +1,8 @@
 #include "engine/sdl/exact_blit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -124,4 +126,121 @@ void copyScaledWithin(const ScaledCopy& c, SDL_Surface* frame, SDL_Rect region) 
     const auto* corner = static_cast<const uint8_t*>(c.pixels) + static_cast<ptrdiff_t>(src.y) * c.pitch + src.x * 4;
     eachSample(corner, c.pitch, dst, incx, incy, frame, out,
                [&](uint32_t s, uint32_t d) { return blendTinted(channels(s, abgr), d, c.mod); });
+}
+
+namespace {
+
+// SDL's software renderer reads a pair of triangles with two corners in common as one rectangle
+// when they make one; it then fills that rectangle with another blend. Its test, on positions as given.
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+bool readAsRectangle(const std::vector<SDL_Vertex>& v) {
+    int prev[3] = {-1, -1, -1};
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        int k[3];
+        for (int j = 0; j < 3; ++j) {
+            k[j] = static_cast<int>(i) + j;
+            if (prev[0] != -1)
+                for (int p : prev)
+                    if (sameVertex(v[static_cast<size_t>(p)], v[i + static_cast<size_t>(j)])) {
+                        k[j] = p;
+                        break;
+                    }
+        }
+        if (prev[0] == -1) {
+            std::copy(k, k + 3, prev);
+            continue;
+        }
+        int common = 0;
+        for (int p : prev) common += (p == k[0] || p == k[1] || p == k[2]);
+        if (common == 2) {
+            auto X = [&](int n) { return v[static_cast<size_t>(n)].position.x; };
+            auto Y = [&](int n) { return v[static_cast<size_t>(n)].position.y; };
+            int a, b, c, c2;
+            if (X(k[0]) <= X(k[1]) && Y(k[0]) <= Y(k[1])) a = (X(k[0]) <= X(k[2]) && Y(k[0]) <= Y(k[2])) ? k[0] : k[2];
+            else a = (X(k[1]) <= X(k[2]) && Y(k[1]) <= Y(k[2])) ? k[1] : k[2];
+            if (X(k[0]) >= X(k[1]) && Y(k[0]) >= Y(k[1])) b = (X(k[0]) >= X(k[2]) && Y(k[0]) >= Y(k[2])) ? k[0] : k[2];
+            else b = (X(k[1]) >= X(k[2]) && Y(k[1]) >= Y(k[2])) ? k[1] : k[2];
+            c = (k[0] != a && k[0] != b) ? k[0] : (k[1] != a && k[1] != b) ? k[1] : k[2];
+            c2 = (prev[0] != a && prev[0] != b) ? prev[0] : (prev[1] != a && prev[1] != b) ? prev[1] : prev[2];
+            auto right = [&](int third) {
+                return (X(a) == X(third) && Y(b) == Y(third)) || (Y(a) == Y(third) && X(b) == X(third));
+            };
+            if (right(c) && right(c2)) return true;
+        }
+        std::copy(k, k + 3, prev);
+    }
+    return false;
+}
+
+int cross(SDL_Point a, SDL_Point b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+
+bool topLeft(SDL_Point a, SDL_Point b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+#if defined(__x86_64__) && defined(__MMX__)
+// SDL's per-pixel alpha blend of an ARGB8888 surface onto ARGB8888 on x86-64 (its MMX blitter), for
+// one colour of alpha 1..254: each channel scaled by shifts, the colour's own alpha kept whole.
+uint32_t blendColourMmx(uint32_t colour, uint32_t d) {
+    uint32_t a = colour >> 24, out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t s = (colour >> shift) & 0xff, dc = (d >> shift) & 0xff;
+        uint32_t v = ((s * (shift == 24 ? 0xff : a)) >> 8) + ((dc * (255 - a)) >> 8);
+        out |= std::min(v, 255u) << shift;
+    }
+    return out;
+}
+constexpr bool kKnownBlend = true;
+#else
+uint32_t blendColourMmx(uint32_t, uint32_t d) { return d; }
+constexpr bool kKnownBlend = false;
+#endif
+
+}  // namespace
+
+bool fillWithin(const std::vector<SDL_Vertex>& tris, SDL_Rect clip, SDL_Surface* frame, SDL_Rect region) {
+    if (!kKnownBlend || tris.empty() || tris.size() % 3 != 0) return false;
+    for (const SDL_Vertex& v : tris)
+        if (std::memcmp(&v.color, &tris[0].color, sizeof v.color) != 0) return false;
+    if (readAsRectangle(tris)) return false;
+    const SDL_Color col = tris[0].color;
+    if (col.a == 0) return true;
+    const uint32_t colour = (static_cast<uint32_t>(col.a) << 24) | (col.r << 16) | (col.g << 8) | col.b;
+    SDL_Rect whole{0, 0, frame->w, frame->h}, limit;
+    if (!SDL_IntersectRect(&clip, &whole, &limit) || !SDL_IntersectRect(&limit, &region, &limit)) return true;
+    for (size_t i = 0; i < tris.size(); i += 3) {
+        // As SDL takes them: whole pixels, in fixed point with one fraction bit.
+        SDL_Point d[3];
+        for (int j = 0; j < 3; ++j)
+            d[j] = {static_cast<int>(tris[i + static_cast<size_t>(j)].position.x) << 1,
+                    static_cast<int>(tris[i + static_cast<size_t>(j)].position.y) << 1};
+        int area = cross(d[0], d[1], d[2].x, d[2].y);
+        if (area == 0) continue;
+        int minx = std::min({d[0].x, d[1].x, d[2].x}), maxx = std::max({d[0].x, d[1].x, d[2].x});
+        int miny = std::min({d[0].y, d[1].y, d[2].y}), maxy = std::max({d[0].y, d[1].y, d[2].y});
+        SDL_Rect box{minx >> 1, miny >> 1, (maxx - minx) >> 1, (maxy - miny) >> 1};
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&box, &limit, &r)) continue;
+        bool clockwise = area > 0;
+        int sgn = clockwise ? 1 : -1;
+        int d2d1y = sgn * ((d[1].y - d[2].y) << 1), d0d2y = sgn * ((d[2].y - d[0].y) << 1), d1d0y = sgn * ((d[0].y - d[1].y) << 1);
+        int d1d2x = sgn * ((d[2].x - d[1].x) << 1), d2d0x = sgn * ((d[0].x - d[2].x) << 1), d0d1x = sgn * ((d[1].x - d[0].x) << 1);
+        int px = (r.x << 1) + 1, py = (r.y << 1) + 1;
+        int w0row = sgn * cross(d[1], d[2], px, py), w1row = sgn * cross(d[2], d[0], px, py), w2row = sgn * cross(d[0], d[1], px, py);
+        int b0 = topLeft(d[1], d[2], clockwise) ? 0 : -1, b1 = topLeft(d[2], d[0], clockwise) ? 0 : -1;
+        int b2 = topLeft(d[0], d[1], clockwise) ? 0 : -1;
+        for (int y = 0; y < r.h; ++y, w0row += d1d2x, w1row += d2d0x, w2row += d0d1x) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) +
+                                                    static_cast<ptrdiff_t>(r.y + y) * frame->pitch) + r.x;
+            int w0 = w0row, w1 = w1row, w2 = w2row;
+            for (int x = 0; x < r.w; ++x, w0 += d2d1y, w1 += d0d2y, w2 += d1d0y)
+                if (w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0) row[x] = col.a == 255 ? colour : blendColourMmx(colour, row[x]);
+        }
+    }
+    return true;
 }

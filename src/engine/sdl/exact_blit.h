@@ -1,9 +1,14 @@
-// A scaled picture copied onto the software frame exactly as SDL's software renderer copies it
-// (nearest sample, its integer tint and blend), but writing only the pixels inside a region.
-// SDL's own copy under a clip rectangle rounds the clipped source and so samples differently from
-// the unclipped copy: a frame redrawn in parts would not match the frame drawn whole.
+// Draws on the software frame exactly as SDL's software renderer draws them, but writing only the
+// pixels inside a region:
+// - a scaled picture (nearest sample, SDL's integer tint and blend). SDL's own copy under a clip
+//   rectangle rounds the clipped source and so samples differently from the unclipped copy: a frame
+//   redrawn in parts would not match the frame drawn whole;
+// - a filled shape of triangles in one colour. SDL fills each triangle into a zeroed surface of its
+//   bounding box and blends that on; here the covered pixels are blended directly.
 #pragma once
 #include <SDL.h>
+
+#include <vector>
 
 struct ScaledCopy {
     const void* pixels = nullptr;  // the source, ABGR8888 or ARGB8888
@@ -20,3 +25,8 @@ struct ScaledCopy {
 bool canCopyExactly(Uint32 format, SDL_Rect dst, const SDL_Surface* frame);
 // Draws onto an ARGB8888 frame the pixels of `copy` that fall inside `region`.
 void copyScaledWithin(const ScaledCopy& copy, SDL_Surface* frame, SDL_Rect region);
+
+// A shape of triangles in one colour (as given to SDL_RenderGeometry with no texture) under `clip`:
+// false, drawing nothing, where SDL would draw it another way (two triangles it takes for a
+// rectangle, several colours) or where its blend on this machine is not known here.
+bool fillWithin(const std::vector<SDL_Vertex>& tris, SDL_Rect clip, SDL_Surface* frame, SDL_Rect region);

@@ -221,7 +221,8 @@ void SdlRenderer::run(const DrawOp& op, const SDL_Rect* region) {
     PixelMemory::ScratchScope scratch(surface_ != nullptr);
     switch (op.kind) {
         case DrawOp::Kind::Fill:
-            SDL_RenderGeometry(renderer_, nullptr, op.tris.data(), static_cast<int>(op.tris.size()), nullptr, 0);
+            if (!fillExactly(op, region))
+                SDL_RenderGeometry(renderer_, nullptr, op.tris.data(), static_cast<int>(op.tris.size()), nullptr, 0);
             break;
         case DrawOp::Kind::Copy:
             SDL_SetTextureColorMod(op.tex, op.mod.r, op.mod.g, op.mod.b);
@@ -234,6 +235,14 @@ void SdlRenderer::run(const DrawOp& op, const SDL_Rect* region) {
             SDL_RenderCopyExF(renderer_, op.tex, nullptr, &op.dst, op.angle, op.hasCentre ? &op.centre : nullptr, op.flip);
             break;
     }
+}
+
+// The software frame's fills, pixel for pixel SDL's, without its zeroed surface per triangle.
+bool SdlRenderer::fillExactly(const DrawOp& op, const SDL_Rect* region) {
+    if (!surface_) return false;
+    SDL_Rect frame{0, 0, surface_->w, surface_->h};
+    SDL_RenderFlush(renderer_);
+    return fillWithin(op.tris, op.hasClip ? op.clip : frame, surface_, region ? *region : frame);
 }
 
 // The software frame's scaled copies, which SDL would sample differently under a clip.

@@ -89,6 +89,7 @@ private:
     void endFrame();
     void run(const DrawOp& op, const SDL_Rect* region);
     bool copyExactly(const DrawOp& op, const SDL_Rect* region);
+    bool fillExactly(const DrawOp& op, const SDL_Rect* region);
 
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
