@@ -54,7 +54,7 @@ enum class Draw { None, Changed, Whole };
 void updateAndRender(benchmark::State& state, const Moment& m, Draw draw) {
     bool render = draw != Draw::None;
     Session s(widthFor(state.range(0)), heightFor(state.range(0)));
-    s.renderer.setRedrawWhole(draw == Draw::Whole);
+    s.renderer.setReference(draw == Draw::Whole);
     s.app.setRenderer(nullptr);  // getting there is not timed, and need not be drawn
     m.reach(s);
     s.app.setRenderer(&s.renderer);
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("update_render/") + m.name).c_str(),
                                      [&m](benchmark::State& st) { updateAndRender(st, m, Draw::Changed); })
             ->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(60);
-        // The same frames drawn whole, as before frames were drawn in parts.
+        // The same frames drawn whole by SDL alone, as before frames were drawn in parts.
         benchmark::RegisterBenchmark((std::string("update_render_whole/") + m.name).c_str(),
                                      [&m](benchmark::State& st) { updateAndRender(st, m, Draw::Whole); })
             ->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->Iterations(60);

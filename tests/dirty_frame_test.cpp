@@ -1,5 +1,5 @@
 // Frames drawn in parts: every frame the renderer draws by redrawing only what changed must equal,
-// pixel for pixel, the same frame drawn whole. Played through real scenes with their animations, and
+// pixel for pixel, the same frame drawn whole by SDL's own draws. Played through real scenes with their animations, and
 // through a small tree that moves, scales, turns, tints, types and clips on every frame.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct TwinRenderer : Renderer {
     int frames = 0, framesInParts = 0, differing = 0;
     std::string firstDifference;
 
-    TwinRenderer(int w, int h) : parts(kImages, w, h), whole(kImages, w, h) { whole.setRedrawWhole(true); }
+    TwinRenderer(int w, int h) : parts(kImages, w, h), whole(kImages, w, h) { whole.setReference(true); }
     void render(const Node* scene, const Node* overlay, const ScreenFit& fit) override {
         parts.render(scene, overlay, fit);
         whole.render(scene, overlay, fit);

@@ -139,7 +139,7 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
     for (DrawOp& op : ops_) seal(op, frame);
     bool target = beginFrame(frame);
     std::optional<std::vector<SDL_Rect>> regions;
-    if (target && !wholeNext_ && !redrawWhole_ && SDL_RectEquals(&frame, &lastFrame_))
+    if (target && !wholeNext_ && !reference_ && SDL_RectEquals(&frame, &lastFrame_))
         regions = changedRegions(lastOps_, ops_, frame);
     if (regions) {
         // Only the places that changed: each cleared, then every draw that reaches it, clipped to it.
@@ -239,7 +239,7 @@ void SdlRenderer::run(const DrawOp& op, const SDL_Rect* region) {
 
 // The software frame's fills, pixel for pixel SDL's, without its zeroed surface per triangle.
 bool SdlRenderer::fillExactly(const DrawOp& op, const SDL_Rect* region) {
-    if (!surface_) return false;
+    if (!surface_ || reference_) return false;
     SDL_Rect frame{0, 0, surface_->w, surface_->h};
     SDL_RenderFlush(renderer_);
     return fillWithin(op.tris, op.hasClip ? op.clip : frame, surface_, region ? *region : frame);
@@ -247,7 +247,7 @@ bool SdlRenderer::fillExactly(const DrawOp& op, const SDL_Rect* region) {
 
 // The software frame's scaled copies, which SDL would sample differently under a clip.
 bool SdlRenderer::copyExactly(const DrawOp& op, const SDL_Rect* region) {
-    if (!surface_) return false;
+    if (!surface_ || reference_) return false;
     int tw = 0, th = 0;
     Uint32 format = 0;
     int access = 0;

@@ -64,8 +64,8 @@ public:
     void setDataDir(const std::filesystem::path& dir, uint64_t diskBytes);
     const TextureCache& pictureCache() const { return pictures_; }
     const TextureCache& textCache() const { return texts_; }
-    // Every frame drawn whole, as a reference for the frames drawn in parts.
-    void setRedrawWhole(bool on) { redrawWhole_ = on; }
+    // Every frame drawn whole with SDL's own draws: the reference that frames drawn in parts must match.
+    void setReference(bool on) { reference_ = on; }
     // How many rectangles the last frame redrew (0: the whole frame).
     size_t lastRegions() const { return lastRegions_; }
     // The headless frame's pixels (ARGB8888); null in a window.
@@ -114,7 +114,7 @@ private:
     std::vector<DrawOp> ops_, lastOps_;
     SDL_Rect lastFrame_{0, 0, 0, 0};
     bool wholeNext_ = true;
-    bool redrawWhole_ = false;
+    bool reference_ = false;
     size_t lastRegions_ = 0;
     SDL_Texture* target_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
