@@ -118,6 +118,7 @@ TEST(ToolkitLayout, WrapsByWidthWithTheJapaneseRules) {
         {"a line rather starts after punctuation than inside a word", "秘訣なの。あなたも", 70, "秘訣なの。|あなたも"},
         {"a word in kanji after kana starts a phrase", "ロックも解除しないで", 60, "ロックも|解除しないで"},
         {"a particle closes its word", "地図の上のほうです", 60, "地図の上の|ほうです"},
+        {"an opening bracket starts a phrase", "あいうえお（かきくけこ）さ", 80, "あいうえお|（かきくけこ）さ"},
         {"a phrase start too far back leaves the greedy break", "あいうえお。かきくけこさしすせそた", 150, "あいうえお。かきくけこさしすせ|そた"},
         {"a paragraph does not end on a word's last two kana and a full stop", "あいうえおかきく、けこです。", 110,
          "あいうえおかきく、|けこです。"},

@@ -159,8 +159,8 @@ namespace {
 bool isHiragana(char32_t c) { return c >= U'\u3041' && c <= U'\u309f'; }
 bool isKanji(char32_t c) { return (c >= U'\u4e00' && c <= U'\u9fff') || c == U'々'; }
 
-// Whether a line starting at `at` starts a phrase: after punctuation or a space, where a word in
-// kanji follows kana, or after a particle closing a word. A reader takes such a break for
+// Whether a line starting at `at` starts a phrase: after punctuation or a space, at an opening
+// bracket, where a word in kanji follows kana, or after a particle closing a word. A reader takes such a break for
 // the text's own; one inside a phrase (「あ/なた」, 「解/除」) reads as a cut word.
 constexpr size_t kPhraseSlack = 8;
 
@@ -173,8 +173,12 @@ bool startsPhrase(const std::vector<char32_t>& cps, size_t at) {
     // お and ご before kanji are the word's own prefix (「お前」, 「ご案内」).
     if (isHiragana(prev) && isKanji(cur) && prev != U'お' && prev != U'ご') return true;
     static const std::u32string particles = U"をはがにでとへもの";
-    // A particle closes the word before it: one in kanji or katakana, or ending in ん (「さんを」).
-    return particles.find(prev) != std::u32string::npos && at >= 2 && (!isHiragana(cps[at - 2]) || cps[at - 2] == U'ん');
+    if (isNoLineEnd(cur)) return true;  // an opening bracket
+    // A particle closes the word before it: one in kanji or katakana, or ending in ん (「さんを」);
+    // unless a second particle follows (「では」「にも」「への」).
+    static const std::u32string following = U"はもの";
+    return particles.find(prev) != std::u32string::npos && at >= 2 &&
+           (!isHiragana(cps[at - 2]) || cps[at - 2] == U'ん') && following.find(cur) == std::u32string::npos;
 }
 
 // The rest of the paragraph from `from` on, without its closing spaces.
