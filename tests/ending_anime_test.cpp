@@ -63,6 +63,22 @@ TEST(EndingAnime, TheAlienLandsOnItsBeamAtTheSameSpeedOnEveryScreen) {
     }
 }
 
+// In play the ending is never the first scene: its times count from its own start, not from 0.
+TEST(EndingAnime, AnEndingLoadedLateKeepsItsTimes) {
+    const ScreenCase& c = kScreens[0];
+    for (double before : {0.0, 0.4, 7.25}) {
+        SCOPED_TRACE(before);
+        EndingHarness h(c.w, c.h);
+        h.app.loadScene("TitleScene");
+        h.wait(before);
+        EndingMgr& m = h.start("ITEM_NONE");
+        const double t0 = h.now();
+        EXPECT_NEAR(when(h, [&] { return !h.soundsOf(SoundMgr::END_GRAY_SHIP).empty(); }) - t0, 0.5, kSlack);
+        EXPECT_NEAR(when(h, [&] { return h.node("lightImg").shown; }) - t0, 1.0, kSlack);
+        EXPECT_NEAR(when(h, [&] { return m.speech.messageIndex == 0; }) - t0, c.descent + 3.5, kSlack);
+    }
+}
+
 TEST(EndingAnime, AfterTheLastPageTheAlienLeavesThenTheResultPanelOpens) {
     EndingHarness h;
     EndingMgr& m = h.start("ITEM_MIRROR");

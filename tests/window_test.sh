@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The game in a real window, in real time, under Xvfb (a 1920x1080 screen) with real X input from
-# xdotool: the ending keeps time while the pointer is still, a click at `where`'s pixel reaches its
-# button. Skips (status 77) only where Xvfb or xdotool is missing or Xvfb cannot start.
+# xdotool: the ending keeps time while the pointer is still and plays through in time, a click at
+# `where`'s pixel reaches its button, keys reach theirs, an idle screen costs next to nothing, losing
+# focus or the window pauses the clock, and the start-up says nothing of sound servers that are not
+# there. Skips (status 77) only where Xvfb or xdotool is missing or Xvfb cannot start.
 set -u
 bin="$1"
 for tool in Xvfb xdotool; do
@@ -31,7 +33,21 @@ now() { echo "$EPOCHREALTIME"; }
 sub() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a - b }'; }
 within() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
 
-coproc GAME { exec "$bin" --data-dir "$work/data" --script - 2>"$work/err"; }
+# The ending played is the money's: a short talk with an effect and the alien's departure.
+mkdir -p "$work/data"
+seeded=no
+if command -v sqlite3 >/dev/null; then
+    sqlite3 "$work/data/save.db" "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);
+        INSERT INTO prefs VALUES('DATA_HAVING_ITEM', 'ITEM_MONEY');" && seeded=yes
+else
+    echo "note: sqlite3 is not installed (scripts/install-deps.sh installs it): the ending's result panel is not timed"
+fi
+# No sound server and no sound card: the probing must stay quiet.
+mkdir -m 700 "$work/run"
+coproc GAME {
+    exec env -u PULSE_SERVER -u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR -u SDL_AUDIODRIVER XDG_RUNTIME_DIR="$work/run" \
+        "$bin" --data-dir "$work/data" --script - 2>"$work/err"
+}
 game=$GAME_PID
 # say LINE...: sends script lines; ask LINE: sends one and reads the line it prints.
 say() { for l in "$@"; do printf '%s\n' "$l" >&"${GAME[1]}"; done; }
@@ -41,6 +57,31 @@ ask() {
     IFS= read -r -t 30 reply <&"${GAME[0]}" || { bad "no answer to \"$1\": $(cat "$work/err")"; exit 1; }
 }
 text_of() { ask "node $1"; reply="${reply#*\"text\":\"}"; reply="${reply%%\"*}"; }
+visible() { ask "node $1"; case "$reply" in *'"visible":true'*) return 0 ;; *) return 1 ;; esac; }
+# until_text NODE LIMIT: waits in steps of 0.05 s until NODE has a text, at most LIMIT seconds after
+# $from; `elapsed` is then the time since $from.
+until_text() {
+    text_of "$1"
+    until [ -n "$reply" ]; do
+        say "wait 0.05"
+        text_of "$1"
+        within "$(sub "$(now)" "$from")" 0 "$2" || { bad "$1 has no text within $2 s"; break; }
+    done
+    elapsed="$(sub "$(now)" "$from")"
+}
+# The process's own CPU time, in seconds (user and system, from /proc).
+cpu() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.2f", ($12 + $13) / hz }' "/proc/$game/stat"; }
+# idle_cpu WHAT: over 5 s of a still screen, the game uses under 1 % of a core.
+idle_cpu() {
+    local c0 c1
+    ask scene
+    c0="$(cpu)"
+    say "wait 5"
+    ask scene
+    c1="$(cpu)"
+    echo "the idle $1: $(sub "$c1" "$c0") s of CPU in 5 s"
+    within "$(sub "$c1" "$c0")" 0 0.05 && ok || bad "the idle $1 used $(sub "$c1" "$c0") s of CPU in 5 s"
+}
 
 ask scene
 [ "$reply" = TitleScene ] || bad "the window opens on the title, not \"$reply\""
@@ -52,48 +93,95 @@ first_page="$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
     ppu = (h / w < 1.775) ? h / 1136 : w / 640; g = h / ppu - 550; if (g > 850) g = 850
     printf "%.3f", 3.5 + g * 0.003 }')"
 
+say "wait 2"
+idle_cpu title
+
 # The ending, the pointer still: the first page's speaker label comes up on time.
 ask "load EndingScene"$'\n'"scene"
-t0="$(now)"
+start="$(now)"
+from="$start"
 say "wait 4.8"
 text_of serifNameText
-[ -z "$reply" ] || bad "the first page started before 4.8 s"
-until [ -n "$reply" ]; do
-    say "wait 0.05"
-    text_of serifNameText
-    within "$(sub "$(now)" "$t0")" 0 20 || { bad "no first page within 20 s"; break; }
-done
-first="$(sub "$(now)" "$t0")"
-within "$first" "$(sub "$first_page" 0.5)" "$(sub "$first_page" -0.5)" && ok ||
-    bad "first page after ${first} s, expected ${first_page} s (window ${WIDTH}x${HEIGHT})"
+[ -z "$reply" ] || bad "the first page started before 4.8 s: $reply"
+until_text serifNameText 20
+within "$elapsed" "$(sub "$first_page" 0.5)" "$(sub "$first_page" -0.5)" && ok ||
+    bad "first page after ${elapsed} s, expected ${first_page} s (window ${WIDTH}x${HEIGHT})"
 
 # Its line is typed out; the next page's line begins 1.0 s after NEXT, in one idle stretch.
 say "wait 6"
 ask "press NEXT"$'\n'"scene"
-t1="$(now)"
+from="$(now)"
 say "wait 0.8"
 text_of serifMessageText
 [ -z "$reply" ] || bad "the next line began before 0.8 s: $reply"
-until [ -n "$reply" ]; do
-    say "wait 0.05"
+until_text serifMessageText 10
+within "$elapsed" 0.7 1.3 && ok || bad "next line after ${elapsed} s, expected 1.0 s"
+
+# paused_wait HOW: a wait of 1 s of game time during which the window is away for 1.5 s (HOW: focus,
+# the focus goes elsewhere; hidden, the window is unmapped, as a minimised one is). The clock stands
+# still meanwhile and takes up where it was: the wait lasts the 1.5 s longer, and the typing goes on
+# from the character it had reached.
+paused_wait() {
+    local before t
     text_of serifMessageText
-    within "$(sub "$(now)" "$t1")" 0 10 || { bad "no next line within 10 s"; break; }
+    before="$reply"
+    t="$(now)"
+    say "wait 1"
+    sleep 0.3
+    case "$1" in
+        focus) xdotool windowfocus --sync "$root" ;;
+        hidden) xdotool windowunmap --sync "$win" ;;
+    esac
+    sleep 1.5
+    [ "$1" = hidden ] && xdotool windowmap --sync "$win"
+    xdotool windowfocus --sync "$win"
+    text_of serifMessageText
+    local took chars
+    took="$(sub "$(now)" "$t")"
+    chars=$(($(printf '%s' "$reply" | wc -m) - $(printf '%s' "$before" | wc -m)))
+    within "$took" 2.2 4 && ok || bad "away ($1) for 1.5 s in a 1 s wait, the wait took ${took} s"
+    [ "${reply#"$before"}" != "$reply" ] && [ "$chars" -ge 9 ] && [ "$chars" -le 11 ] && ok ||
+        bad "away ($1), 1 s of typing went from \"$before\" to \"$reply\""
+}
+
+# The money's talk through to the result panel, with Space as soon as NEXT shows; on the way, the
+# window is put away twice while the alien types its second line.
+root="$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -1)"
+xdotool windowfocus --sync "$win"
+paused=no
+until visible lastObj; do
+    if visible serifNextBtnObj; then
+        ask "key space"$'\n'"scene"
+    else
+        text_of serifMessageText
+        if [ "$seeded" = yes ] && [ "$paused" = no ] && [ "${reply#お金で}" != "$reply" ]; then
+            paused=yes
+            paused_wait focus
+            paused_wait hidden
+            start="$(sub "$start" -3)"  # the time the window was away is not the ending's
+        fi
+        say "wait 0.1"
+    fi
+    within "$(sub "$(now)" "$start")" 0 60 || { bad "no result panel within 60 s"; break; }
 done
-next="$(sub "$(now)" "$t1")"
-within "$next" 0.7 1.3 && ok || bad "next line after ${next} s, expected 1.0 s"
+took="$(sub "$(now)" "$start")"
+if [ "$seeded" = yes ]; then
+    [ "$paused" = yes ] || bad "the alien's second line was never typed"
+    within "$took" 0 40 && ok || bad "the money's result panel after ${took} s"
+    echo "the money's ending: result panel after ${took} s of play"
+fi
 
 # A real click at the pixel `where MAP` prints opens the map.
 say "load GameScene" "wait 5"
+idle_cpu town
 ask "where MAP"
 read -r mx my <<<"$reply"
 xdotool mousemove --sync $((X + mx)) $((Y + my)) click 1
 say "wait 0.5"
-ask "node winMapObj"
-case "$reply" in *'"visible":true'*) ok ;; *) bad "a click at where MAP ($mx $my) did not open the map: $reply" ;; esac
+visible winMapObj && ok || bad "a click at where MAP ($mx $my) did not open the map: $reply"
 
 # Desktop keys through X: Escape closes the map, opens the menu in the bare town and closes it again.
 xdotool windowfocus --sync "$win" 2>/dev/null
-visible() { ask "node $1"; case "$reply" in *'"visible":true'*) return 0 ;; *) return 1 ;; esac; }
 key_then() {  # key_then KEY NODE yes|no
     xdotool key "$1"
     say "wait 0.5"
@@ -117,5 +205,9 @@ wait "$game"
 rc=$?
 game=""
 [ "$rc" = 0 ] || bad "the game exited with status $rc: $(cat "$work/err")"
+# Without a sound server or card, sound takes one line: no server's or library's own errors.
+grep -v 'lands within the tap guard' "$work/err" >"$work/err.sound"
+[ "$(cat "$work/err.sound")" = "hoshifuru: no sound device; playing on silently" ] && ok ||
+    bad "the start-up printed more than the one sound line: $(cat "$work/err.sound")"
 echo "window test: $pass passed, $fail failed"
 [ "$fail" = 0 ]

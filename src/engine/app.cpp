@@ -106,6 +106,7 @@ void App::loadScene(const std::string& name) {
     if (renderer_) renderer_->sceneChanged();
     audio_.configure(scene_->audio);
     scene_->tweens.setTime(now());
+    scene_->routines.setClock(frame_, now());
     platform_.events.push({{"type", "scene"}, {"name", name}});
     context_.reset(new SceneContext{*this, *scene_, platform_, audio_, ads_, *settings_,
                                     {static_cast<float>(fit_.widthPx), static_cast<float>(fit_.heightPx)},

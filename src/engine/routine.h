@@ -102,6 +102,12 @@ public:
 
     // Advances to the frame at `time` (seconds) and resumes every routine that is due.
     void step(int64_t frame, double time);
+    // Sets the clock without resuming anything: a scene's routines start at the app's time, not at 0
+    // (a wait begun at a scene's start would otherwise end at once in any scene but the first).
+    void setClock(int64_t frame, double time) {
+        frame_ = frame;
+        time_ = time;
+    }
 
     double now() const { return time_; }
     int64_t frame() const { return frame_; }

@@ -5,20 +5,26 @@
 #include <iostream>
 #include <utility>
 
+#include "engine/audio_drivers.h"
+
 namespace {
 
-// Tries the sound servers first and ALSA only where a sound card exists: ALSA's own probing prints a
-// screenful of errors on a machine without one.
+// Only the drivers that can work here are tried, in order (engine/audio_drivers.h); one the player
+// names in SDL_AUDIODRIVER is taken as asked. The list goes in SDL's own driver hint: a driver set up
+// by hand would be dropped and probed again by SDL_InitSubSystem.
 bool openAudioDriver() {
-    if (SDL_getenv("SDL_AUDIODRIVER")) return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    for (const char* driver : {"pipewire", "pulseaudio", "alsa"}) {
-        if (std::string(driver) == "alsa" && !std::filesystem::exists("/dev/snd")) continue;
-        bool available = false;
-        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
-            if (std::string(SDL_GetAudioDriver(i)) == driver) available = true;
-        if (available && SDL_AudioInit(driver) == 0) return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (const char* asked = SDL_getenv("SDL_AUDIODRIVER"); !asked || !*asked) {
+        AudioHost host{[](const char* name) -> const char* { return SDL_getenv(name); },
+                       [](const std::filesystem::path& p) {
+                           std::error_code ec;
+                           return std::filesystem::exists(p, ec);
+                       }};
+        std::string drivers;
+        for (const std::string& d : audioDriversToTry(host)) drivers += (drivers.empty() ? "" : ",") + d;
+        if (drivers.empty()) return false;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     }
-    return false;
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 }  // namespace
