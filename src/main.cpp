@@ -9,12 +9,13 @@
 #include "scenes/scene_registry.h"
 #include "tools/check_root.h"
 #include "tools/monkey.h"
+#include "tools/new_behaviour_script.h"
 
 namespace {
 
 const char* kUsage =
     "usage: hoshifuru [--data-dir DIR] [--size WxH] [--scene NAME] [--headless] [--script FILE|-]\n"
-    "                 [--offline] [--check-root] [--version] [--monkey N [--seed S]]\n";
+    "                 [--offline] [--dev-overlay] [--check-root] [--version] [--monkey N [--seed S]]\n";
 
 // Each side of the safe area, in pixels: a phone's smallest button still fits at 64, and 8192 is
 // already a 256 MB frame.
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
             monkey.seed = static_cast<uint64_t>(seed);
         } else if (a == "--headless") opt.headless = true;
         else if (a == "--offline") opt.offline = true;
+        else if (a == "--dev-overlay") opt.registerScenes = [](App& app) {
+            registerGameScenes(app);
+            addPointerAid(app);
+        };
         else if (a == "--check-root") checkRoot = true;
         else if (a == "--version") {
             std::cout << "hoshifuru " HOSHI_VERSION "\n";

@@ -313,3 +313,37 @@ TEST(DesktopKeys, TheEndingAdvancesWithSpace) {
     h.wait(1.1);
     EXPECT_NE(h.node("serifMessageText").text, first);
 }
+
+// The one way on from the failed run's message and from the ending's result panel is the return to
+// the title: Space takes it, once its button shows.
+TEST(DesktopKeys, SpaceLeavesTheEndsOfARunForTheTitle) {
+    {
+        SCOPED_TRACE("the failed run");
+        GameKeys h;
+        GameMgr& g = h.start();
+        g.dayCount = 6;
+        g.isHiru = true;
+        h.confirmMove(4);
+        h.wait(1.0);
+        h.key("space");
+        EXPECT_EQ(h.app.sceneName(), "GameScene") << "not before the return button shows";
+        for (int i = 0; i < 600 && !h.shown("fDayTitleBtn"); ++i) h.app.frame();
+        ASSERT_TRUE(h.shown("fDayTitleBtn"));
+        h.key("space");
+        EXPECT_EQ(h.app.sceneName(), "TitleScene");
+    }
+    {
+        SCOPED_TRACE("the ending's result panel");
+        GameKeys h;
+        h.app.loadScene("EndingScene");
+        for (int i = 0; i < 600 && !h.shown("lBtnObj"); ++i) {
+            h.key("space");
+            h.wait(0.2);
+        }
+        ASSERT_TRUE(h.shown("lBtnObj"));
+        EXPECT_EQ(h.app.sceneName(), "EndingScene") << "the panel stays until its buttons show";
+        h.key("space");
+        h.wait(1.1);
+        EXPECT_EQ(h.app.sceneName(), "TitleScene");
+    }
+}

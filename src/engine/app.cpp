@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "engine/hit_test.h"
@@ -127,11 +128,15 @@ void App::frame() {
     platform_.setNow(t);
     audio_.update(t);
     if (scene_) scene_->tweens.setTime(t);
+    overlayTweens_.setTime(t);
     if (keyDown("a")) takeDeveloperScreenshot();
     if (controller_) controller_->update();
     if (scene_) scene_->routines.step(frame_, t);
     if (scene_) scene_->tweens.advance(t);
     ads_.update(t);
+    std::optional<Vec2> pressed = std::exchange(pressedAt_, std::nullopt);
+    for (auto& tool : overlayTools_) tool->update(pressed);
+    overlayTweens_.advance(t);
     tendStore();
     if (notice_->shown && t >= noticeUntil_) notice_->shown = false;
     for (auto it = keysDown_.begin(); it != keysDown_.end();) {
@@ -169,6 +174,7 @@ void App::dispatch(const Node& button) {
 }
 
 void App::tapCanvas(Vec2 p) {
+    pressedAt_ = p;
     const Node* hit = hitTest(tapRoots(), p);
     if (hit && hit->isButton()) dispatch(*hit);
 }
@@ -277,7 +283,7 @@ bool App::needsRender() { return !renderedOnce_ || visualHash() != lastRenderHas
 
 double App::idleSeconds() const {
     if (!scene_) return 0.1;
-    if (scene_->tweens.animating() || ads_.videoShowing() || notice_->shown || !keysDown_.empty()) return 0;
+    if (scene_->tweens.animating() || overlayTweens_.animating() || ads_.videoShowing() || notice_->shown || !keysDown_.empty()) return 0;
     double wake = scene_->routines.nextWake();
     double idle = 0.5;  // also the pace of ad timers and reachability polls while idle
     if (wake >= 0) idle = std::min(idle, std::max(0.0, wake - now()));

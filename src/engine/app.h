@@ -23,11 +23,21 @@
 #include "engine/scene_context.h"
 #include "engine/screen_fit.h"
 #include "engine/tap_guard.h"
+#include "engine/tween.h"
 
 struct SceneType {
     std::string file;  // under assets/scenes
     std::function<std::unique_ptr<SceneController>(SceneContext&)> make;
     std::function<bool(const std::string&)> acceptsAction;
+};
+
+// A developer aid drawn over every scene (the pointer aid): each frame it is told where the pointer
+// went down during that frame, if it did. Its pictures live in the app's overlay, its tweens in
+// App::overlayTweens(), which run on the game clock across scene changes.
+class OverlayTool {
+public:
+    virtual ~OverlayTool() = default;
+    virtual void update(std::optional<Vec2> pressedAt) = 0;
 };
 
 class App {
@@ -80,6 +90,8 @@ public:
     SceneController* controller() { return controller_.get(); }
     const std::string& sceneName() const { return sceneName_; }
     Node& overlay() { return *overlay_; }
+    TweenManager& overlayTweens() { return overlayTweens_; }
+    void addOverlayTool(std::unique_ptr<OverlayTool> tool) { overlayTools_.push_back(std::move(tool)); }
     Platform& platform() { return platform_; }
     AdService& ads() { return ads_; }
     const ScreenFit& fit() const { return fit_; }
@@ -154,6 +166,9 @@ private:
         std::string focused;            // the picked button of a yes/no dialog
         Node* focusRing = nullptr;      // drawn around it, in the overlay
     } input_;
+    std::optional<Vec2> pressedAt_;  // where the pointer last went down, until the next frame
+    TweenManager overlayTweens_;
+    std::vector<std::unique_ptr<OverlayTool>> overlayTools_;
     uint64_t lastRenderHash_ = 0;
     bool renderedOnce_ = false;
 };

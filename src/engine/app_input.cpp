@@ -124,6 +124,7 @@ void App::buildFocusRing() {
 
 void App::pointerDown(Vec2 p) {
     input_.pointer = p;
+    pressedAt_ = p;
     const Node* hit = hitTest(tapRoots(), p);
     input_.held = hit && hit->isButton() ? hit : nullptr;
 }
