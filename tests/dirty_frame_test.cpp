@@ -151,7 +151,7 @@ TEST(DirtyFrames, EveryKindOfDrawMovingUnderAClip) {
 }
 
 // The copy that redraws parts of the software frame is SDL's own copy, pixel for pixel, wherever the
-// picture lies and however it is tinted, clipped and scaled.
+// picture lies, however it is tinted and clipped, scaled or at its own size.
 TEST(DirtyFrames, PartCopyIsSdlsCopy) {
     struct Case {
         const char* what;
@@ -168,6 +168,11 @@ TEST(DirtyFrames, PartCopyIsSdlsCopy) {
         {"off the left and top", SDL_PIXELFORMAT_ABGR8888, {-13, -7, 91, 64}, {255, 255, 255, 255}, false},
         {"off the right, tinted", SDL_PIXELFORMAT_ABGR8888, {60, 20, 77, 55}, {255, 128, 0, 255}, false},
         {"off the bottom, faded, clipped", SDL_PIXELFORMAT_ABGR8888, {15, 70, 66, 49}, {255, 255, 255, 99}, true},
+        // At its own size, as labels are drawn.
+        {"own size", SDL_PIXELFORMAT_ARGB8888, {20, 30, 37, 29}, {255, 255, 255, 255}, false},
+        {"own size, tinted, off the left", SDL_PIXELFORMAT_ARGB8888, {-9, 40, 37, 29}, {90, 200, 255, 255}, false},
+        {"own size, faded, clipped", SDL_PIXELFORMAT_ARGB8888, {30, 20, 37, 29}, {255, 255, 255, 77}, true},
+        {"own size, other order, off the right", SDL_PIXELFORMAT_ABGR8888, {100, 10, 37, 29}, {255, 255, 255, 255}, false},
     };
     std::mt19937 rng(7);
     for (const Case& c : cases) {
@@ -194,10 +199,15 @@ TEST(DirtyFrames, PartCopyIsSdlsCopy) {
         SDL_RenderCopyF(r, tex, nullptr, &dst);
         SDL_RenderFlush(r);
 
-        ASSERT_TRUE(canCopyExactly(c.format, c.dst, mine));
+        const bool unscaled = c.dst.w == sw && c.dst.h == sh;
+        ASSERT_TRUE(unscaled ? canCopyUnscaled(c.format, c.mod) : canCopyExactly(c.format, c.dst, mine));
         ScaledCopy copy{src->pixels, src->pitch, c.format, sw, sh, c.dst, clip, c.mod};
         // Drawn in three bands, as a frame redrawn in parts would be.
-        for (int y0 : {0, 31, 58}) copyScaledWithin(copy, mine, SDL_Rect{0, y0, fw, y0 == 58 ? fh - 58 : (y0 == 0 ? 31 : 27)});
+        for (int y0 : {0, 31, 58}) {
+            SDL_Rect band{0, y0, fw, y0 == 58 ? fh - 58 : (y0 == 0 ? 31 : 27)};
+            if (unscaled) copyUnscaledWithin(copy, mine, band);
+            else copyScaledWithin(copy, mine, band);
+        }
         int differing = 0;
         for (int y = 0; y < fh; ++y)
             differing += std::memcmp(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch,

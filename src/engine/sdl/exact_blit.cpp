@@ -68,6 +68,27 @@ void eachSample(const uint8_t* srcCorner, int pitch, SDL_Rect dst, uint32_t incx
     }
 }
 
+#if defined(__x86_64__) && defined(__MMX__)
+// SDL's per-pixel alpha blend of ARGB8888 onto ARGB8888, untinted, on x86-64 (its MMX blitter):
+// each channel scaled by shifts, the source's alpha kept whole.
+uint32_t blendPlainMmx(uint32_t s, uint32_t d) {
+    uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
+        uint32_t v = ((sc * (shift == 24 ? 0xff : a)) >> 8) + ((dc * (255 - a)) >> 8);
+        out |= std::min(v, 255u) << shift;
+    }
+    return out;
+}
+constexpr bool kKnownBlend = true;
+#else
+uint32_t blendPlainMmx(uint32_t, uint32_t d) { return d; }
+constexpr bool kKnownBlend = false;
+#endif
+
 // Partly outside the frame SDL first scales the whole picture into a surface of its own, plainly,
 // and then copies that onto the frame unscaled under the clip, tinted and blended.
 void copyOffFrame(const ScaledCopy& c, SDL_Surface* frame, SDL_Rect region) {
@@ -86,6 +107,30 @@ void copyOffFrame(const ScaledCopy& c, SDL_Surface* frame, SDL_Rect region) {
 }
 
 }  // namespace
+
+bool canCopyUnscaled(Uint32 format, SDL_Color mod) {
+    bool tinted = (mod.r & mod.g & mod.b & mod.a) != 255;
+    return format == SDL_PIXELFORMAT_ABGR8888 || (format == SDL_PIXELFORMAT_ARGB8888 && (tinted || kKnownBlend));
+}
+
+void copyUnscaledWithin(const ScaledCopy& c, SDL_Surface* frame, SDL_Rect region) {
+    SDL_Rect whole{0, 0, frame->w, frame->h}, clip, shown, out;
+    if (!SDL_IntersectRect(&c.clip, &whole, &clip) || !SDL_IntersectRect(&c.dst, &clip, &shown) ||
+        !SDL_IntersectRect(&shown, &region, &out))
+        return;
+    const bool abgr = c.format == SDL_PIXELFORMAT_ABGR8888;
+    const bool tinted = (c.mod.r & c.mod.g & c.mod.b & c.mod.a) != 255;
+    for (int y = out.y; y < out.y + out.h; ++y) {
+        const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c.pixels) +
+                                                             static_cast<ptrdiff_t>(y - c.dst.y) * c.pitch) + (out.x - c.dst.x);
+        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(y) * frame->pitch) + out.x;
+        for (int x = 0; x < out.w; ++x) {
+            uint32_t sp = srow[x];
+            drow[x] = tinted ? blendTinted(channels(sp, abgr), drow[x], c.mod)
+                             : (abgr ? blendSwappedPlain(sp, drow[x]) : blendPlainMmx(sp, drow[x]));
+        }
+    }
+}
 
 bool canCopyExactly(Uint32 format, SDL_Rect dst, const SDL_Surface* frame) {
     if (format == SDL_PIXELFORMAT_ABGR8888) return true;
@@ -183,31 +228,18 @@ bool topLeft(SDL_Point a, SDL_Point b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-#if defined(__x86_64__) && defined(__MMX__)
-// SDL's per-pixel alpha blend of an ARGB8888 surface onto ARGB8888 on x86-64 (its MMX blitter), for
-// one colour of alpha 1..254: each channel scaled by shifts, the colour's own alpha kept whole.
-uint32_t blendColourMmx(uint32_t colour, uint32_t d) {
-    uint32_t a = colour >> 24, out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t s = (colour >> shift) & 0xff, dc = (d >> shift) & 0xff;
-        uint32_t v = ((s * (shift == 24 ? 0xff : a)) >> 8) + ((dc * (255 - a)) >> 8);
-        out |= std::min(v, 255u) << shift;
-    }
-    return out;
-}
-constexpr bool kKnownBlend = true;
-#else
-uint32_t blendColourMmx(uint32_t, uint32_t d) { return d; }
-constexpr bool kKnownBlend = false;
-#endif
 
 }  // namespace
 
-bool fillWithin(const std::vector<SDL_Vertex>& tris, SDL_Rect clip, SDL_Surface* frame, SDL_Rect region) {
+bool canFillExactly(const std::vector<SDL_Vertex>& tris) {
     if (!kKnownBlend || tris.empty() || tris.size() % 3 != 0) return false;
     for (const SDL_Vertex& v : tris)
         if (std::memcmp(&v.color, &tris[0].color, sizeof v.color) != 0) return false;
-    if (readAsRectangle(tris)) return false;
+    return !readAsRectangle(tris);
+}
+
+bool fillWithin(const std::vector<SDL_Vertex>& tris, SDL_Rect clip, SDL_Surface* frame, SDL_Rect region) {
+    if (!canFillExactly(tris)) return false;
     const SDL_Color col = tris[0].color;
     if (col.a == 0) return true;
     const uint32_t colour = (static_cast<uint32_t>(col.a) << 24) | (col.r << 16) | (col.g << 8) | col.b;
@@ -239,7 +271,7 @@ bool fillWithin(const std::vector<SDL_Vertex>& tris, SDL_Rect clip, SDL_Surface*
                                                     static_cast<ptrdiff_t>(r.y + y) * frame->pitch) + r.x;
             int w0 = w0row, w1 = w1row, w2 = w2row;
             for (int x = 0; x < r.w; ++x, w0 += d2d1y, w1 += d0d2y, w2 += d1d0y)
-                if (w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0) row[x] = col.a == 255 ? colour : blendColourMmx(colour, row[x]);
+                if (w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0) row[x] = blendPlainMmx(colour, row[x]);
         }
     }
     return true;

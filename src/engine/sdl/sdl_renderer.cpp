@@ -12,6 +12,7 @@
 #include "engine/sdl/exact_blit.h"
 #include "engine/sdl/label_layout.h"
 #include "engine/sdl/pixel_memory.h"
+#include "engine/sdl/parallel.h"
 #include "engine/sdl/png_writer.h"
 
 namespace {
@@ -143,20 +144,9 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
         regions = changedRegions(lastOps_, ops_, frame);
     if (regions) {
         // Only the places that changed: each cleared, then every draw that reaches it, clipped to it.
-        for (const SDL_Rect& r : *regions) {
-            SDL_RenderSetClipRect(renderer_, &r);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &r);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            for (const DrawOp& op : ops_)
-                if (SDL_HasIntersection(&op.bounds, &r)) run(op, &r);
-        }
+        for (const SDL_Rect& r : *regions) drawArea(r, true);
     } else {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        for (const DrawOp& op : ops_) run(op, nullptr);
+        drawArea(frame, false);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     endFrame();
@@ -174,6 +164,87 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
         returnFreedMemory();
         freedAtTrim_ = freed;
     }
+}
+
+void SdlRenderer::drawArea(SDL_Rect area, bool part) {
+    std::vector<const DrawOp*> ops;
+    for (const DrawOp& op : ops_)
+        if (!part || SDL_HasIntersection(&op.bounds, &area)) ops.push_back(&op);
+    if (drawInBands(ops, area)) return;
+    if (part) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (const DrawOp* op : ops) run(*op, part ? &area : nullptr);
+}
+
+// The software frame, when every draw in the area has an exact draw of our own: bands of rows drawn
+// at once on a few threads. Each pixel gets the same draws in the same order as one pass would give it.
+bool SdlRenderer::drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect area) {
+    if (!surface_ || reference_) return false;
+    enum class How { Scaled, Unscaled, Fill };
+    struct Job {
+        How how;
+        const DrawOp* op;
+        ScaledCopy copy;
+    };
+    const SDL_Rect frame{0, 0, surface_->w, surface_->h};
+    std::vector<Job> jobs;
+    std::unordered_map<SDL_Texture*, std::pair<void*, int>> locked;
+    auto unlock = [&] {
+        for (auto& [tex, px] : locked) SDL_UnlockTexture(tex);
+    };
+    for (const DrawOp* op : ops) {
+        Job job{How::Fill, op, {}};
+        if (op->kind == DrawOp::Kind::Fill) {
+            if (!canFillExactly(op->tris)) return unlock(), false;
+            jobs.push_back(job);
+            continue;
+        }
+        Uint32 format = 0;
+        int access = 0, tw = 0, th = 0;
+        SDL_QueryTexture(op->tex, &format, &access, &tw, &th);
+        SDL_Rect dst{static_cast<int>(op->dst.x), static_cast<int>(op->dst.y), static_cast<int>(op->dst.w),
+                     static_cast<int>(op->dst.h)};
+        if (op->kind != DrawOp::Kind::Copy || access != SDL_TEXTUREACCESS_STREAMING || dst.w <= 0 || dst.h <= 0)
+            return unlock(), false;
+        bool unscaled = dst.w == tw && dst.h == th;
+        if (unscaled ? !canCopyUnscaled(format, op->mod) : !canCopyExactly(format, dst, surface_)) return unlock(), false;
+        auto [it, fresh] = locked.try_emplace(op->tex);
+        if (fresh && SDL_LockTexture(op->tex, nullptr, &it->second.first, &it->second.second) != 0) {
+            locked.erase(it);
+            return unlock(), false;
+        }
+        job.how = unscaled ? How::Unscaled : How::Scaled;
+        job.copy = {it->second.first, it->second.second, format, tw, th, dst, op->hasClip ? op->clip : frame, op->mod};
+        jobs.push_back(job);
+    }
+    SDL_RenderFlush(renderer_);
+    // Bands of at least 64 rows, so a small area is not worth the threads.
+    const int bands = std::clamp(area.h / 64, 1, 4);
+    parallelFor(bands, [&](int b) {
+        int y0 = area.y + area.h * b / bands, y1 = area.y + area.h * (b + 1) / bands;
+        SDL_Rect band{area.x, y0, area.w, y1 - y0};
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch);
+            std::fill(row + area.x, row + area.x + area.w, 0xff000000u);  // the clear's opaque black
+        }
+        for (const Job& j : jobs) {
+            if (!SDL_HasIntersection(&j.op->bounds, &band)) continue;
+            if (j.how == How::Fill) fillWithin(j.op->tris, j.op->hasClip ? j.op->clip : frame, surface_, band);
+            else if (j.how == How::Unscaled) copyUnscaledWithin(j.copy, surface_, band);
+            else copyScaledWithin(j.copy, surface_, band);
+        }
+    });
+    unlock();
+    return true;
 }
 
 // Headless, the frame is a surface of our own and keeps its pixels. A window's back buffer does not
@@ -364,16 +435,16 @@ void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& request
     std::vector<SDL_Surface*> surfaces = store_.load(requests);
     for (size_t i = 0; i < requests.size(); ++i) {
         SDL_Surface* s = surfaces[i];
-        SDL_Texture* tex = s ? pictureTexture(s) : nullptr;
+        SDL_Texture* tex = s ? readableTexture(s) : nullptr;
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         pictures_.insert(requests[i].key(), tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
         if (s) SDL_FreeSurface(s);
     }
 }
 
-// On the software frame a picture's pixels are read to copy it exactly (see copyExactly), which SDL
-// allows for streaming textures; elsewhere an ordinary texture.
-SDL_Texture* SdlRenderer::pictureTexture(SDL_Surface* s) {
+// On the software frame the pixels of pictures and labels are read to draw them exactly (see
+// copyExactly, drawInBands), which SDL allows for streaming textures; elsewhere an ordinary texture.
+SDL_Texture* SdlRenderer::readableTexture(SDL_Surface* s) {
     Uint32 f = s->format->format;
     if (!surface_ || (f != SDL_PIXELFORMAT_ABGR8888 && f != SDL_PIXELFORMAT_ARGB8888)) return SDL_CreateTextureFromSurface(renderer_, s);
     SDL_Texture* tex = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
@@ -520,7 +591,7 @@ TextureCache::Entry* SdlRenderer::textTexture(const Node& n, int fontPx, int box
     if (known != labelContent_.end() && known->second == content)
         if (TextureCache::Entry* e = texts_.find(key, frameCount_)) return e;
     SDL_Surface* s = composeLabel(n, fontPx, boxW, boxH, tinted);
-    SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    SDL_Texture* tex = s ? readableTexture(s) : nullptr;
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (!tex && !labelFailureTold_) {
         labelFailureTold_ = true;

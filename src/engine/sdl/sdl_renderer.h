@@ -83,7 +83,9 @@ private:
     void makeTextures(const std::vector<PictureStore::Request>& requests);
     TextureCache::Entry* textTexture(const Node& n, int fontPx, int boxW, int boxH);
     SDL_Surface* composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted);
-    SDL_Texture* pictureTexture(SDL_Surface* s);
+    SDL_Texture* readableTexture(SDL_Surface* s);
+    void drawArea(SDL_Rect area, bool part);
+    bool drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect area);
     DrawOp& record(DrawOp::Kind kind, const Node& n);
     bool beginFrame(SDL_Rect frame);
     void endFrame();
