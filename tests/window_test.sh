@@ -58,14 +58,16 @@ ask() {
 }
 text_of() { ask "node $1"; reply="${reply#*\"text\":\"}"; reply="${reply%%\"*}"; }
 visible() { ask "node $1"; case "$reply" in *'"visible":true'*) return 0 ;; *) return 1 ;; esac; }
-# until_text NODE LIMIT: waits in steps of 0.05 s until NODE has a text, at most LIMIT seconds after
-# $from; `elapsed` is then the time since $from.
+# until_text NODE LIMIT: waits in steps of 0.05 s until NODE has a text, at most LIMIT (whole) seconds
+# after $from; `elapsed` is then the time since $from. The loop starts no process: while the script
+# reads no line the game runs no frame, so a slow poll would show as a late page.
 until_text() {
+    local limit=$((${from/./} + $2 * 1000000))
     text_of "$1"
     until [ -n "$reply" ]; do
         say "wait 0.05"
         text_of "$1"
-        within "$(sub "$(now)" "$from")" 0 "$2" || { bad "$1 has no text within $2 s"; break; }
+        [ "${EPOCHREALTIME/./}" -lt "$limit" ] || { bad "$1 has no text within $2 s"; break; }
     done
     elapsed="$(sub "$(now)" "$from")"
 }
@@ -104,6 +106,7 @@ say "wait 4.8"
 text_of serifNameText
 [ -z "$reply" ] || bad "the first page started before 4.8 s: $reply"
 until_text serifNameText 20
+echo "the ending's first page after ${elapsed} s (expected ${first_page} s, window ${WIDTH}x${HEIGHT})"
 within "$elapsed" "$(sub "$first_page" 0.5)" "$(sub "$first_page" -0.5)" && ok ||
     bad "first page after ${elapsed} s, expected ${first_page} s (window ${WIDTH}x${HEIGHT})"
 
@@ -115,6 +118,7 @@ say "wait 0.8"
 text_of serifMessageText
 [ -z "$reply" ] || bad "the next line began before 0.8 s: $reply"
 until_text serifMessageText 10
+echo "the next line ${elapsed} s after NEXT"
 within "$elapsed" 0.7 1.3 && ok || bad "next line after ${elapsed} s, expected 1.0 s"
 
 # paused_wait HOW: a wait of 1 s of game time during which the window is away for 1.5 s (HOW: focus,
