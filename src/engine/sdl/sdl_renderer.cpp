@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cstdint>
 #include <iostream>
 #include <vector>
@@ -40,14 +37,6 @@ size_t megabytes(const nlohmann::json& settings, const char* key, size_t fallbac
     auto it = settings.find(key);
     if (it == settings.end() || !it->is_number() || it->get<double>() < 0) return fallback;
     return static_cast<size_t>(it->get<double>() * 1024 * 1024);
-}
-
-// Pictures and labels come and go with the caches' budgets, but the heap keeps what was freed: hand
-// it back to the system once a megabyte has gone, so the process does not only grow.
-void returnFreedMemory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 }  // namespace
@@ -158,11 +147,6 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
         pictures_.releaseOlderScenes(scene_);
         texts_.releaseOlderScenes(scene_);
         releasePending_ = false;
-    }
-    uint64_t freed = pictures_.freedBytes() + texts_.freedBytes();
-    if (freed - freedAtTrim_ > (1u << 20)) {
-        returnFreedMemory();
-        freedAtTrim_ = freed;
     }
 }
 

@@ -33,7 +33,6 @@ void TextureCache::trim(size_t budget, uint64_t frame) {
 
 void TextureCache::erase(List::iterator it) {
     bytes_ -= cost(it->second);
-    freedBytes_ += cost(it->second);
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     index_.erase(it->first);
     order_.erase(it);

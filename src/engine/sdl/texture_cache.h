@@ -41,8 +41,6 @@ public:
     size_t size() const { return index_.size(); }
     // How many textures were ever made for this cache (a cheap way to see that none was remade).
     uint64_t insertions() const { return insertions_; }
-    // Bytes of textures freed so far (evicted, replaced or released).
-    uint64_t freedBytes() const { return freedBytes_; }
 
 private:
     using List = std::list<std::pair<std::string, Entry>>;  // most recently drawn first
@@ -54,7 +52,6 @@ private:
     size_t bytes_ = 0;
     uint64_t scene_ = 0;
     uint64_t insertions_ = 0;
-    uint64_t freedBytes_ = 0;
     List order_;
     std::unordered_map<std::string, List::iterator> index_;
 };
