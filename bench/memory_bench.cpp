@@ -1,5 +1,6 @@
 // Peak memory while every frame is drawn, as a window draws it: after the first frame and at the end
-// of a case. Prints one JSON line: {"case", "size", "start_kb", "end_kb", "seconds"}.
+// of a case. Prints one JSON line: {"case", "size", "start_kb", "end_kb", "seconds", "pictures_made"} (the
+// last: textures made for pictures, which grows when a tight budget makes pictures be made again).
 // Cases: ending (an ending, tapped through to its result panel: the one of the item given, or of no
 // item), town (the exploration scene with every window opened in turn), title (the title with the
 // gallery).
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::cout << "{\"case\":\"" << which << "\",\"size\":\"" << argv[2] << "\",\"start_kb\":" << start
-              << ",\"end_kb\":" << peakKb() << ",\"seconds\":" << played << "}\n";
+              << ",\"end_kb\":" << peakKb() << ",\"seconds\":" << played
+              << ",\"pictures_made\":" << s.renderer.pictureCache().insertions() << "}\n";
     return 0;
 }

@@ -34,7 +34,7 @@
 #include "engine/sdl/texture_cache.h"
 
 struct CacheBudgets {
-    size_t pictureBytes = 24u << 20;
+    size_t pictureBytes = 16u << 20;
     size_t textBytes = 8u << 20;
     uint64_t diskBytes = 96u << 20;
     // From the settings' PICTURE_CACHE_MB and TEXT_CACHE_MB, given for a 1080x1920 frame and scaled
@@ -104,7 +104,6 @@ private:
     bool labelFailureTold_ = false;  // a label too large to make is said once, then left undrawn
     uint64_t scene_ = 0;
     bool releasePending_ = false;
-    uint64_t freedAtTrim_ = 0;
     // The first pass of a frame only gathers the pictures it lacks, to make them all at once.
     bool gathering_ = false;
     std::vector<PictureStore::Request> wanted_;
