@@ -235,6 +235,10 @@ bool SdlRenderer::drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect ar
 // survive presenting: the frame is drawn into a texture of its own and copied out.
 bool SdlRenderer::beginFrame(SDL_Rect frame) {
     if (surface_) return true;
+    // SDL's software renderer in a window: its clipped scaled copies would not match whole frames,
+    // and the exact draws work on the headless frame only. Such a window draws each changed frame whole.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) return false;
     SDL_RenderGetViewport(renderer_, &viewport_);
     if (!target_ || targetW_ != frame.w || targetH_ != frame.h) {
         if (target_) SDL_DestroyTexture(target_);
