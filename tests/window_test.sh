@@ -2,8 +2,8 @@
 # The game in a real window, in real time, under Xvfb (a 1920x1080 screen) with real X input from
 # xdotool: the ending keeps time while the pointer is still and plays through in time, a click at
 # `where`'s pixel reaches its button, keys reach theirs, an idle screen costs next to nothing, losing
-# focus or the window pauses the clock, and the start-up says nothing of sound servers that are not
-# there. Skips (status 77) only where Xvfb or xdotool is missing or Xvfb cannot start.
+# focus or the window pauses the clock and the sound, and the start-up says nothing of sound servers
+# that are not there. Skips (status 77) only where Xvfb or xdotool is missing or Xvfb cannot start.
 set -u
 bin="$1"
 for tool in Xvfb xdotool; do
@@ -42,12 +42,16 @@ if command -v sqlite3 >/dev/null; then
 else
     echo "note: sqlite3 is not installed (scripts/install-deps.sh installs it): the ending's result panel is not timed"
 fi
-# No sound server and no sound card: the probing must stay quiet.
+# Without a sound server or card, sound takes one line at start-up: no server's or library's own errors.
 mkdir -m 700 "$work/run"
-coproc GAME {
-    exec env -u PULSE_SERVER -u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR -u SDL_AUDIODRIVER XDG_RUNTIME_DIR="$work/run" \
-        "$bin" --data-dir "$work/data" --script - 2>"$work/err"
-}
+printf 'wait 0\n' | env -u PULSE_SERVER -u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR -u SDL_AUDIODRIVER \
+    XDG_RUNTIME_DIR="$work/run" "$bin" --data-dir "$work/quiet" --script - >/dev/null 2>"$work/quiet.err"
+[ "$(cat "$work/quiet.err")" = "hoshifuru: no sound device; playing on silently" ] && ok ||
+    bad "the start-up printed more than the one sound line: $(cat "$work/quiet.err")"
+
+# The game's sound goes to a file, in real time (SDL's disk driver), to hear whether it pauses.
+sound="$work/sound.raw"
+coproc GAME { exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" "$bin" --data-dir "$work/data" --script - 2>"$work/err"; }
 game=$GAME_PID
 # say LINE...: sends script lines; ask LINE: sends one and reads the line it prints.
 say() { for l in "$@"; do printf '%s\n' "$l" >&"${GAME[1]}"; done; }
@@ -175,6 +179,33 @@ if [ "$seeded" = yes ]; then
     echo "the money's ending: result panel after ${took} s of play"
 fi
 
+# The result panel's music holds while the window is in the background and plays on after.
+# sound_between FROM TO: whether the sound file holds anything but silence between those sizes.
+size() { stat -c %s "$sound"; }
+sound_between() { [ "$(tail -c +$(($1 + 1)) "$sound" | head -c $(($2 - $1)) | tr -d '\0' | wc -c)" -gt 0 ]; }
+if [ "$seeded" = yes ]; then
+    say "wait 2.5"
+    sleep 0.3
+    s0="$(size)"
+    sleep 0.4
+    s1="$(size)"
+    xdotool windowfocus --sync "$root"
+    sleep 0.3
+    s2="$(size)"
+    sleep 1
+    s3="$(size)"
+    xdotool windowfocus --sync "$win"
+    sleep 0.3
+    s4="$(size)"
+    sleep 0.4
+    s5="$(size)"
+    ask scene
+    [ "$s1" -gt "$s0" ] && [ "$s3" -gt "$s2" ] && [ "$s5" -gt "$s4" ] || bad "no sound was written: $s0 $s1 $s2 $s3 $s4 $s5"
+    sound_between "$s0" "$s1" && ok || bad "the result panel's music did not play"
+    sound_between "$s2" "$s3" && bad "the music played on in the background" || ok
+    sound_between "$s4" "$s5" && ok || bad "the music did not come back with the window"
+fi
+
 # A real click at the pixel `where MAP` prints opens the map.
 say "load GameScene" "wait 5"
 idle_cpu town
@@ -209,9 +240,5 @@ wait "$game"
 rc=$?
 game=""
 [ "$rc" = 0 ] || bad "the game exited with status $rc: $(cat "$work/err")"
-# Without a sound server or card, sound takes one line: no server's or library's own errors.
-grep -v 'lands within the tap guard' "$work/err" >"$work/err.sound"
-[ "$(cat "$work/err.sound")" = "hoshifuru: no sound device; playing on silently" ] && ok ||
-    bad "the start-up printed more than the one sound line: $(cat "$work/err.sound")"
 echo "window test: $pass passed, $fail failed"
 [ "$fail" = 0 ]
