@@ -118,26 +118,38 @@ recipe_sdl2_ttf() {
 recipe_sdl2_image() {
     local src="$1" prefix="$2"
     cp "$src"/*.c "$src"/*.h .
-    # nanosvg walks every row of the picture for every shape, even a star a few rows tall; the browser
-    # has one thread for it, and the title's sky (hundreds of shapes) took most of its first second.
-    # Each shape now walks only the rows its edges span: the same pixels, bit for bit.
+    # nanosvg clears and walks every row of the picture for every shape, even a star a few rows
+    # tall; the browser has one thread for it, and the title's sky (hundreds of shapes) took most of
+    # its first second. Each shape now walks only the rows its edges span and clears only what it
+    # covered: the same pixels, bit for bit.
     patch --forward nanosvgrast.h <<'EOF_PATCH'
 --- a/nanosvgrast.h
 +++ b/nanosvgrast.h
-@@ -1129,7 +1129,12 @@
+@@ -1129,8 +1129,14 @@
  	int maxWeight = (255 / NSVG__SUBSAMPLES);  // weight per vertical scanline
  	int xmin, xmax;
  
 -	for (y = 0; y < r->height; y++) {
+-		memset(r->scanline, 0, r->width);
 +	// From the row above the first edge (sorted by y0) until every edge has been taken in and none
-+	// is active: the rows outside get no coverage.
++	// is active: the rows outside get no coverage. The scanline starts clear, and each row clears
++	// only what it covered.
 +	y = r->nedges > 0 ? (int)(r->edges[0].y0 / NSVG__SUBSAMPLES) - 1 : r->height;
 +	if (y < 0) y = 0;
++	memset(r->scanline, 0, r->width);
 +	for (; y < r->height; y++) {
 +		if (active == NULL && e >= r->nedges) break;
- 		memset(r->scanline, 0, r->width);
  		xmin = r->width;
  		xmax = 0;
+ 		for (s = 0; s < NSVG__SUBSAMPLES; ++s) {
+@@ -1204,6 +1210,7 @@
+ 		if (xmax > r->width-1) xmax = r->width-1;
+ 		if (xmin <= xmax) {
+ 			nsvg__scanlineSolid(&r->bitmap[y * r->stride] + xmin*4, xmax-xmin+1, &r->scanline[xmin], xmin, y, tx,ty, scale, cache);
++			memset(&r->scanline[xmin], 0, xmax-xmin+1);
+ 		}
+ 	}
+ 
 EOF_PATCH
     # PNG through the built-in stb_image (and miniz for saving), SVG through the built-in nanosvg.
     compile_c "$prefix" SDL2_image "-DLOAD_PNG -DLOAD_SVG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 \

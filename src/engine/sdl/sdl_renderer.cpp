@@ -235,6 +235,7 @@ bool SdlRenderer::drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect ar
 // survive presenting: the frame is drawn into a texture of its own and copied out.
 bool SdlRenderer::beginFrame(SDL_Rect frame) {
     if (surface_) return true;
+    if (wholeFrames_) return false;
     // SDL's software renderer in a window: its clipped scaled copies would not match whole frames,
     // and the exact draws work on the headless frame only. Such a window draws each changed frame whole.
     SDL_RendererInfo info{};

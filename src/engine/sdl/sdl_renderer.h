@@ -66,6 +66,9 @@ public:
     const TextureCache& textCache() const { return texts_; }
     // Every frame drawn whole with SDL's own draws: the reference that frames drawn in parts must match.
     void setReference(bool on) { reference_ = on; }
+    // For a window whose frames cost little drawn whole (a GPU's): each frame goes whole, straight to
+    // the back buffer, with no frame texture of its own to draw changed parts into.
+    void setWholeFrames(bool on) { wholeFrames_ = on; }
     // How many rectangles the last frame redrew (0: the whole frame).
     size_t lastRegions() const { return lastRegions_; }
     // The headless frame's pixels (ARGB8888); null in a window.
@@ -116,6 +119,7 @@ private:
     SDL_Rect lastFrame_{0, 0, 0, 0};
     bool wholeNext_ = true;
     bool reference_ = false;
+    bool wholeFrames_ = false;
     size_t lastRegions_ = 0;
     SDL_Texture* target_ = nullptr;
     int targetW_ = 0, targetH_ = 0;

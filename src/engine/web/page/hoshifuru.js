@@ -68,15 +68,19 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     addEventListener(type, resumeAudio, { capture: true, passive: true });
   });
 
-  // The audio context takes a good part of a second to make on a slow phone, and the game opens
-  // its sound before the first frame. It is made here, once the loader below has asked for the
-  // game's code and files, while those are on their way; SDL takes it instead of making its own.
-  // (The drawing context is not made early: SDL sizes the canvas before it makes one, and a canvas
-  // with a context costs more to size than the context costs to make.)
+  // The game needs an audio context and a drawing context before its first frame, and the first of
+  // each that a page makes takes long (the sound device and the GPU's driver start). Both are begun
+  // here, once the loader below has asked for the game's code and files, while those are on their
+  // way: the audio context is the one SDL then takes; the drawing context is a throwaway on a canvas
+  // of its own, so the game's comes quicker. (Not on the game's canvas: SDL sizes it before making
+  // its context, and a canvas with a context costs more to size than the context costs to make.)
   setTimeout(function () {
     var Audio = window.AudioContext || window.webkitAudioContext;
     Module.SDL2 = Module.SDL2 || {};
     if (Audio && !Module.SDL2.audioContext) Module.SDL2.audioContext = new Audio();
+    var gl = document.createElement('canvas').getContext('webgl', { alpha: false, depth: true, antialias: false });
+    var lose = gl && gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
   }, 0);
 
   // The network as the browser sees it.
