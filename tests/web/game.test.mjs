@@ -104,6 +104,13 @@ describe('a phone with a notch and a home bar', () => {
     }
     const inside = await game.look({ rect: [safe.left, safe.top, safe.width, safe.height], colour: [0, 0, 0], tolerance: 2 });
     assert.ok(inside.matches < safe.width * safe.height / 10, 'the title fills the safe area');
+    // A screenshot is of the frame alone: the PNG's own size is the safe area's.
+    await game.run('shot /data/title.png');
+    const size = await game.page.evaluate(() => {
+      const v = new DataView(FS.readFile('/data/title.png').buffer);
+      return [v.getUint32(16), v.getUint32(20)];
+    });
+    assert.deepEqual(size, [safe.width, safe.height]);
 
     // A real touch at START lands on it; in the town, the header's buttons lie wholly inside the
     // safe area, and a touch on the menu button opens the menu.

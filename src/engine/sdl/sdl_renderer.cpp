@@ -632,6 +632,13 @@ bool SdlRenderer::savePNG(const std::filesystem::path& file) {
         return writeFastPng(file, static_cast<const uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch,
                             PixelOrder::Bgra);
     }
+    // A window's frame is its viewport (a phone's safe area, inside the bars): that is what is read.
+    SDL_Rect frame;
+    SDL_RenderGetViewport(renderer_, &frame);
+    if (frame.w > 0 && frame.h > 0) {
+        w = frame.w;
+        h = frame.h;
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0 &&
            writeFastPng(file, pixels.data(), w, h, w * 4);

@@ -135,20 +135,18 @@ private:
         int left = static_cast<int>(in.left * ratio_ + 0.5), top = static_cast<int>(in.top * ratio_ + 0.5);
         int right = static_cast<int>(in.right * ratio_ + 0.5), bottom = static_cast<int>(in.bottom * ratio_ + 0.5);
         area_ = {left, top, std::max(1, cw - left - right), std::max(1, ch - top - bottom)};
+        // The renderer draws into the safe area (the clear around it is the bars' black), and its
+        // frame is what a screenshot reads.
+        if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderSetViewport(r, &area_);
         return ScreenFit::forSafeArea(area_.w, area_.h);
     }
 
     void draw() {
         if (!redraw_ && !app_->needsRender()) return;
         redraw_ = false;
-        // The renderer draws into the safe area; the clear around it is the bars' black.
-        SDL_Renderer* r = SDL_GetRenderer(window_);
-        SDL_RenderSetViewport(r, &area_);
+        SDL_RenderSetViewport(SDL_GetRenderer(window_), &area_);
         app_->render();
         renderer_->present();
-        // Between frames the viewport is the whole canvas again: SDL gives a finger's place relative
-        // to it, and relative to the safe area it would clamp a finger on a bar to the game's edge.
-        SDL_RenderSetViewport(r, nullptr);
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
             browser::firstFrameShown();
@@ -159,11 +157,11 @@ private:
     Vec2 canvasAt(float x, float y) const {
         return app_->fit().toCanvas(x - static_cast<float>(area_.x), y - static_cast<float>(area_.y));
     }
-    // A finger's place is a fraction of the whole canvas (the viewport between frames).
+    // SDL gives a finger's place as a fraction of the viewport, the safe area, and pins a finger
+    // outside it to its edge: such a finger is on the bars, off the game, where no button is.
     Vec2 fingerAt(const SDL_TouchFingerEvent& f) const {
-        int cw = 0, ch = 0;
-        SDL_GetWindowSizeInPixels(window_, &cw, &ch);
-        return canvasAt(f.x * static_cast<float>(cw), f.y * static_cast<float>(ch));
+        if (f.x <= 0 || f.x >= 1 || f.y <= 0 || f.y >= 1) return {1e6f, 1e6f};
+        return app_->fit().toCanvas(f.x * static_cast<float>(area_.w), f.y * static_cast<float>(area_.h));
     }
     Vec2 mouseAt(int x, int y) const {
         return canvasAt(static_cast<float>(x * ratio_), static_cast<float>(y * ratio_));
