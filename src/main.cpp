@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     opt.registerScenes = registerGameScenes;
     MonkeyOptions monkey;
     bool checkRoot = false;
+    bool devOverlay = false;
     auto refuse = [](const std::string& why) {
         std::cerr << "hoshifuru: " << why << "\n" << kUsage;
         return 2;
@@ -81,10 +82,7 @@ int main(int argc, char** argv) {
             monkey.seed = static_cast<uint64_t>(seed);
         } else if (a == "--headless") opt.headless = true;
         else if (a == "--offline") opt.offline = true;
-        else if (a == "--dev-overlay") opt.registerScenes = [](App& app) {
-            registerGameScenes(app);
-            addPointerAid(app);
-        };
+        else if (a == "--dev-overlay") devOverlay = true;
         else if (a == "--check-root") checkRoot = true;
         else if (a == "--version") {
             std::cout << "hoshifuru " HOSHI_VERSION "\n";
@@ -98,6 +96,12 @@ int main(int argc, char** argv) {
     }
     if (monkey.taps > 0 && !opt.headless) return refuse("--monkey runs only with --headless");
     if (monkey.taps > 0 && !opt.script.empty()) return refuse("--monkey and --script do not go together");
+    // The soak counts every tween alive at a scene change as one that outlived its scene.
+    if (monkey.taps > 0 && devOverlay) return refuse("--monkey and --dev-overlay do not go together");
+    if (devOverlay) opt.registerScenes = [](App& app) {
+        registerGameScenes(app);
+        addPointerAid(app);
+    };
     if (monkey.taps > 0) opt.soak = [monkey](App& app) { return runMonkey(app, monkey, std::cout); };
     std::error_code ec;
     if (!opt.script.empty() && opt.script != "-" && std::filesystem::is_directory(opt.script, ec))

@@ -102,6 +102,7 @@ bad_args "long scene name" "at most 1024" --scene "$long" --script /dev/null
 bad_args "long data folder" "at most 1024" --data-dir "$work/$long" --script /dev/null
 bad_args "script folder" "is a folder" --script "$work"
 bad_args "monkey count" "number of taps" --monkey many
+bad_args "soak with the overlay" "do not go together" --headless --monkey 5 --dev-overlay
 bad_script() {  # bad_script NAME MESSAGE_PART SCRIPT_TEXT
     run "$3" --scene "$fixtures/showcase.json"
     check "$1" 2 "$rc"
