@@ -10,6 +10,7 @@
 // costs no new texture; one label node holds one texture, so typing a line replaces it rather than
 // adding one per prefix; a picture under a running scale tween is drawn from one raster at the
 // largest scale the tween reaches; what only the old scene drew is freed after a new scene's first frame.
+// The software renderer's own per-draw surfaces come from one reused scratch block (pixel_memory.h).
 // Frames: a frame is a list of draws; only the places where the list changed since the last frame
 // are drawn again (cleared and drawn clipped to them), the rest of the last frame stands, and the
 // result is the frame drawn whole, pixel for pixel. A window draws into a texture of its own, since
