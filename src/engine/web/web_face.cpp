@@ -290,6 +290,8 @@ int runGame(const RunOptions& options) {
         std::cerr << "hoshifuru: SDL_Init failed: " << SDL_GetError() << "\n";
         return 1;
     }
+    // Pictures and labels in order, nothing in depth: no depth buffer the size of the canvas to make.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
     try {

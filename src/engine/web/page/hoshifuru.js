@@ -78,7 +78,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var Audio = window.AudioContext || window.webkitAudioContext;
     Module.SDL2 = Module.SDL2 || {};
     if (Audio && !Module.SDL2.audioContext) Module.SDL2.audioContext = new Audio();
-    var gl = document.createElement('canvas').getContext('webgl', { alpha: false, depth: true, antialias: false });
+    var gl = document.createElement('canvas').getContext('webgl', { alpha: false, depth: false, antialias: false });
     var lose = gl && gl.getExtension('WEBGL_lose_context');
     if (lose) lose.loseContext();
   }, 0);
