@@ -294,3 +294,36 @@ TEST(RasterDiskCache, ReadsBackWhatItWroteAndIgnoresDamagedFiles) {
     }
     SDL_FreeSurface(s);
 }
+
+// A second launch reads the rasters it kept straight into its textures: the frame is the first
+// launch's, pixel for pixel; a kept raster damaged in between is made again, and the frame still is.
+TEST(RenderCache, KeptRastersReadBackIntoTheSameFrame) {
+    TempDir folder{"hoshifuru_kept_rasters"};
+    const std::filesystem::path dir = folder.path;
+    auto frameOf = [&] {
+        Game g(64u << 20);
+        g.renderer.setDataDir(dir, 64u << 20);
+        g.app.loadScene("TitleScene");
+        for (int i = 0; i < 90; ++i) g.app.frame();  // past the fade in
+        g.app.render();
+        const SDL_Surface* f = g.renderer.frame();
+        const auto* p = static_cast<const uint8_t*>(f->pixels);
+        return std::vector<uint8_t>(p, p + static_cast<size_t>(f->pitch) * static_cast<size_t>(f->h));
+    };
+    const std::vector<uint8_t> first = frameOf();
+    std::vector<std::filesystem::path> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "raster-cache")) kept.push_back(e.path());
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(frameOf(), first) << "read back from the kept rasters";
+    // The largest raster (the background) gets a transparent hole in its middle.
+    std::filesystem::path largest = *std::max_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return std::filesystem::file_size(a) < std::filesystem::file_size(b);
+    });
+    {
+        std::fstream f(largest, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(largest) / 2));
+        const std::string hole(64 * 1024, '\0');
+        f.write(hole.data(), static_cast<std::streamsize>(hole.size()));
+    }
+    EXPECT_EQ(frameOf(), first) << "with one kept raster damaged";
+}

@@ -22,6 +22,8 @@ struct ScaledCopy {
     SDL_Color mod{255, 255, 255, 255};  // tint and alpha
 };
 
+// The formats whose pixels the exact draws read.
+inline bool exactCopyFormat(Uint32 format) { return format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_ARGB8888; }
 // Whether a copy from this source can be made here: any of the two formats inside the frame, ABGR8888
 // (what SVG pictures are) partly outside it.
 bool canCopyExactly(Uint32 format, SDL_Rect dst, const SDL_Surface* frame);

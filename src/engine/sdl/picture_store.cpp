@@ -98,3 +98,19 @@ std::vector<SDL_Surface*> PictureStore::load(const std::vector<Request>& request
         if (!out[i]) std::cerr << "hoshifuru: cannot load picture " << (imagesDir_ / requests[i].name).string() << "\n";
     return out;
 }
+
+std::vector<std::optional<RasterDiskCache::Hit>> PictureStore::cached(const std::vector<Request>& requests) {
+    std::vector<std::optional<RasterDiskCache::Hit>> out(requests.size());
+    if (!disk_) return out;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const Request& r = requests[i];
+        if (!isSvg(r.name)) continue;
+        const Source& src = source(r.name);
+        if (src.ok) out[i] = disk_->find(src.hash, r.w, r.h, r.stretch ? "stretch" : "cover");
+    }
+    return out;
+}
+
+bool PictureStore::readCached(const RasterDiskCache::Hit& hit, void* pixels, int pitch) {
+    return disk_ && disk_->read(hit, pixels, pitch);
+}

@@ -32,6 +32,10 @@ public:
     std::optional<Vec2> naturalSize(const std::string& name);
     // One surface per request, in order (null where it failed, with a message naming the file).
     std::vector<SDL_Surface*> load(const std::vector<Request>& requests);
+    // What the disk cache holds for each request, its pixels not yet read (none where it holds nothing),
+    // so that they can be read straight into a texture; and the reading, safe from several threads.
+    std::vector<std::optional<RasterDiskCache::Hit>> cached(const std::vector<Request>& requests);
+    bool readCached(const RasterDiskCache::Hit& hit, void* pixels, int pitch);
 
 private:
     struct Source {

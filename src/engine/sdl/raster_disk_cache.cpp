@@ -67,43 +67,69 @@ std::filesystem::path RasterDiskCache::file(uint64_t key) const {
     return dir_ / (std::string(name) + kSuffix);
 }
 
-SDL_Surface* RasterDiskCache::load(uint64_t contentHash, int w, int h, const std::string& variant) {
-    if (!usable_ || w <= 0 || h <= 0) return nullptr;
+std::optional<RasterDiskCache::Hit> RasterDiskCache::find(uint64_t contentHash, int w, int h, const std::string& variant) {
+    if (!usable_ || w <= 0 || h <= 0) return std::nullopt;
     uint64_t k = key(contentHash, w, h, variant);
-    std::filesystem::path path = file(k);
-    File f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) return nullptr;
+    Hit hit;
+    hit.path = file(k);
+    File f(std::fopen(hit.path.c_str(), "rb"), std::fclose);
+    if (!f) return std::nullopt;
     Header hd{};
     // The raster may be a pixel off the size asked for; it is stored as it came.
     bool ok = std::fread(&hd, sizeof hd, 1, f.get()) == 1 && std::memcmp(hd.magic, kMagic, sizeof kMagic) == 0 &&
               hd.format == kFormat && hd.key == k && hd.w > 0 && hd.h > 0 && hd.w <= 16384 && hd.h <= 16384 &&
               SDL_BITSPERPIXEL(hd.pixelFormat) == 32 && SDL_BYTESPERPIXEL(hd.pixelFormat) == 4;
-    const int sw = static_cast<int>(hd.w), sh = static_cast<int>(hd.h);
-    SDL_Surface* s = ok ? SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, hd.pixelFormat) : nullptr;
-    ok = ok && s;
-    if (s) {
-        const size_t row = static_cast<size_t>(sw) * 4;
-        uLong crc = crc32(0, nullptr, 0);
-        for (int y = 0; y < sh && ok; ++y) {
-            auto* dst = static_cast<Bytef*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
-            ok = std::fread(dst, 1, row, f.get()) == row;
-            crc = crc32(crc, dst, static_cast<uInt>(row));
-        }
-        ok = ok && crc == hd.crc && std::fgetc(f.get()) == EOF;
+    if (!ok) {
+        f.reset();
+        discard(hit.path);
+        return std::nullopt;
     }
+    hit.w = static_cast<int>(hd.w);
+    hit.h = static_cast<int>(hd.h);
+    hit.format = hd.pixelFormat;
+    hit.crc = hd.crc;
+    return hit;
+}
+
+bool RasterDiskCache::read(const Hit& hit, void* pixels, int pitch) {
+    File f(std::fopen(hit.path.c_str(), "rb"), std::fclose);
+    bool ok = f && std::fseek(f.get(), static_cast<long>(sizeof(Header)), SEEK_SET) == 0;
+    const size_t row = static_cast<size_t>(hit.w) * 4;
+    uLong crc = crc32(0, nullptr, 0);
+    for (int y = 0; y < hit.h && ok; ++y) {
+        auto* dst = static_cast<Bytef*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+        ok = std::fread(dst, 1, row, f.get()) == row;
+        crc = crc32(crc, dst, static_cast<uInt>(row));
+    }
+    ok = ok && crc == hit.crc && std::fgetc(f.get()) == EOF;
     f.reset();
     if (!ok) {
-        if (s) SDL_FreeSurface(s);
-        std::error_code ec;
-        uint64_t size = std::filesystem::file_size(path, ec);
-        if (std::filesystem::remove(path, ec)) {
-            std::lock_guard lock(mutex_);
-            bytes_ -= std::min(bytes_, ec ? 0 : size);
-        }
-        return nullptr;
+        discard(hit.path);
+        return false;
     }
     std::error_code ec;
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+    std::filesystem::last_write_time(hit.path, std::filesystem::file_time_type::clock::now(), ec);
+    return true;
+}
+
+void RasterDiskCache::discard(const std::filesystem::path& path) {
+    std::error_code ec;
+    uint64_t size = std::filesystem::file_size(path, ec);
+    if (std::filesystem::remove(path, ec)) {
+        std::lock_guard lock(mutex_);
+        bytes_ -= std::min(bytes_, ec ? 0 : size);
+    }
+}
+
+SDL_Surface* RasterDiskCache::load(uint64_t contentHash, int w, int h, const std::string& variant) {
+    std::optional<Hit> hit = find(contentHash, w, h, variant);
+    if (!hit) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, hit->w, hit->h, 32, hit->format);
+    if (!s) return nullptr;
+    if (!read(*hit, s->pixels, s->pitch)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     return s;
 }
 

@@ -10,12 +10,25 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class RasterDiskCache {
 public:
     RasterDiskCache(std::filesystem::path dir, uint64_t capBytes);
 
+    // A file whose header is sound for this key: its size and pixel format, before its pixels are read.
+    struct Hit {
+        std::filesystem::path path;
+        int w = 0, h = 0;
+        Uint32 format = 0;
+        uint32_t crc = 0;
+    };
+    // A file with a damaged header is removed. Safe from several threads.
+    std::optional<Hit> find(uint64_t contentHash, int w, int h, const std::string& variant);
+    // Reads a hit's pixels into rows `pitch` bytes apart; false (and the file removed) when they do not
+    // check out. Safe from several threads.
+    bool read(const Hit& hit, void* pixels, int pitch);
     // A new surface, or null when there is no sound file for this key. Safe from several threads.
     SDL_Surface* load(uint64_t contentHash, int w, int h, const std::string& variant);
     // Writes the surface (any 32-bit format). Safe from several threads.
@@ -26,6 +39,7 @@ private:
     uint64_t key(uint64_t contentHash, int w, int h, const std::string& variant) const;
     std::filesystem::path file(uint64_t key) const;
     void trim();
+    void discard(const std::filesystem::path& path);
 
     std::filesystem::path dir_;
     uint64_t cap_;

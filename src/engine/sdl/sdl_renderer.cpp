@@ -421,21 +421,63 @@ void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& request
     size_t incoming = 0;
     for (const auto& r : requests) incoming += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
     pictures_.makeRoom(incoming, frameCount_);
-    std::vector<SDL_Surface*> surfaces = store_.load(requests);
-    for (size_t i = 0; i < requests.size(); ++i) {
+    std::vector<PictureStore::Request> rest = surface_ ? readCachedTextures(requests) : requests;
+    std::vector<SDL_Surface*> surfaces = store_.load(rest);
+    for (size_t i = 0; i < rest.size(); ++i) {
         SDL_Surface* s = surfaces[i];
         SDL_Texture* tex = s ? readableTexture(s) : nullptr;
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        pictures_.insert(requests[i].key(), tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
+        pictures_.insert(rest[i].key(), tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
         if (s) SDL_FreeSurface(s);
     }
+}
+
+// Headless: rasters the disk cache holds are read straight into their textures, on a few threads,
+// with no surface in between to zero and copy. Returns the requests still to make.
+std::vector<PictureStore::Request> SdlRenderer::readCachedTextures(const std::vector<PictureStore::Request>& requests) {
+    std::vector<std::optional<RasterDiskCache::Hit>> hits = store_.cached(requests);
+    struct Target {
+        size_t request;
+        SDL_Texture* tex;
+        void* pixels;
+        int pitch;
+        bool ok;
+    };
+    std::vector<Target> targets;
+    std::vector<PictureStore::Request> rest;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        SDL_Texture* tex = hits[i] && exactCopyFormat(hits[i]->format)
+                               ? SDL_CreateTexture(renderer_, hits[i]->format, SDL_TEXTUREACCESS_STREAMING, hits[i]->w, hits[i]->h)
+                               : nullptr;
+        Target t{i, tex, nullptr, 0, false};
+        if (tex && SDL_LockTexture(tex, nullptr, &t.pixels, &t.pitch) == 0) {
+            targets.push_back(t);
+        } else {
+            if (tex) SDL_DestroyTexture(tex);
+            rest.push_back(requests[i]);
+        }
+    }
+    parallelFor(static_cast<int>(targets.size()), [&](int k) {
+        Target& t = targets[static_cast<size_t>(k)];
+        t.ok = store_.readCached(*hits[t.request], t.pixels, t.pitch);
+    });
+    for (Target& t : targets) {
+        SDL_UnlockTexture(t.tex);
+        if (!t.ok) {
+            SDL_DestroyTexture(t.tex);
+            rest.push_back(requests[t.request]);  // damaged: made again
+            continue;
+        }
+        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+        pictures_.insert(requests[t.request].key(), t.tex, hits[t.request]->w, hits[t.request]->h, frameCount_);
+    }
+    return rest;
 }
 
 // On the software frame the pixels of pictures and labels are read to draw them exactly (see
 // copyExactly, drawInBands), which SDL allows for streaming textures; elsewhere an ordinary texture.
 SDL_Texture* SdlRenderer::readableTexture(SDL_Surface* s) {
-    Uint32 f = s->format->format;
-    if (!surface_ || (f != SDL_PIXELFORMAT_ABGR8888 && f != SDL_PIXELFORMAT_ARGB8888)) return SDL_CreateTextureFromSurface(renderer_, s);
+    if (!surface_ || !exactCopyFormat(s->format->format)) return SDL_CreateTextureFromSurface(renderer_, s);
     SDL_Texture* tex = SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
     if (tex && SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch) != 0) {
         SDL_DestroyTexture(tex);

@@ -85,6 +85,7 @@ private:
     bool onScreen(Vec2 centre, float w, float h, float rotation) const;
     PictureStore::Request rasterFor(const std::string& name, float pw, float ph);
     void makeTextures(const std::vector<PictureStore::Request>& requests);
+    std::vector<PictureStore::Request> readCachedTextures(const std::vector<PictureStore::Request>& requests);
     TextureCache::Entry* textTexture(const Node& n, int fontPx, int boxW, int boxH);
     SDL_Surface* composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted);
     SDL_Texture* readableTexture(SDL_Surface* s);
