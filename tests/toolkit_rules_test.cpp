@@ -297,6 +297,7 @@ TEST(ToolkitSceneFile, BadFilesAreRejectedNamingTheFileAndTheNode) {
          R"({"clips": [{"volume": 0.3}]})"},
         {"a misspelt volume key", R"({"name": "root"})", R"("audio"."clips"[0]: unknown key "vol")",
          R"({"clips": [{"clip": "b", "vol": 0.3}]})"},
+        {"a number too large to hold", R"({"name": "root", "pos": [555555555e5555555555, 0]})", "not valid JSON"},
     };
     TempDir dir;
     SceneLoadOptions options;

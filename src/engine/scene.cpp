@@ -170,11 +170,13 @@ struct Loader {
         std::filesystem::path inc = file.parent_path() / j["include"].get<std::string>();
         std::ifstream in(inc);
         if (!in) fail(parentPath, "included file " + inc.string() + " is missing");
+        json included;
         try {
-            return resolve(json::parse(in, nullptr, true, true), parentPath, depth + 1);
-        } catch (const json::parse_error& e) {
+            included = json::parse(in, nullptr, true, true);
+        } catch (const json::exception& e) {  // bad syntax, or a number too large to hold
             fail(parentPath, "included file " + inc.string() + " is not valid JSON: " + e.what());
         }
+        return resolve(included, parentPath, depth + 1);
     }
 
     std::unique_ptr<Node> build(const json& raw, const std::string& parentPath, const std::string& scopeName) {
@@ -271,7 +273,7 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
     json j;
     try {
         j = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number too large to hold
         throw SceneError(file.string() + ": not valid JSON: " + e.what());
     } catch (const std::ios_base::failure& e) {
         throw SceneError(file.string() + ": cannot be read: " + e.what());
@@ -287,13 +289,14 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
             std::filesystem::path p = file.parent_path() / inc.get<std::string>();
             std::ifstream sin(p);
             if (!sin) throw SceneError(file.string() + ": settings file " + p.string() + " is missing");
+            json part;
             try {
-                json part = json::parse(sin, nullptr, true, true);
-                if (!part.is_object()) throw SceneError(p.string() + ": must be an object of settings");
-                for (auto it = part.begin(); it != part.end(); ++it) j["settings"][it.key()] = it.value();
-            } catch (const json::parse_error& e) {
+                part = json::parse(sin, nullptr, true, true);
+            } catch (const json::exception& e) {  // bad syntax, or a number too large to hold
                 throw SceneError(p.string() + ": not valid JSON: " + e.what());
             }
+            if (!part.is_object()) throw SceneError(p.string() + ": must be an object of settings");
+            for (auto it = part.begin(); it != part.end(); ++it) j["settings"][it.key()] = it.value();
         }
     }
     auto scene = std::make_unique<Scene>();
