@@ -14,6 +14,15 @@
 
 namespace {
 
+// Rows of two frames of one size whose pixels differ.
+int differingRows(const SDL_Surface* a, const SDL_Surface* b) {
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y)
+        differing += std::memcmp(static_cast<const uint8_t*>(a->pixels) + y * a->pitch,
+                                 static_cast<const uint8_t*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0;
+    return differing;
+}
+
 const std::filesystem::path kImages = std::filesystem::path(HOSHI_SOURCE_DIR) / "assets" / "images";
 
 // Draws every frame twice, in parts and whole, and counts the frames that differ.
@@ -208,11 +217,7 @@ TEST(DirtyFrames, PartCopyIsSdlsCopy) {
             if (unscaled) copyUnscaledWithin(copy, mine, band);
             else copyScaledWithin(copy, mine, band);
         }
-        int differing = 0;
-        for (int y = 0; y < fh; ++y)
-            differing += std::memcmp(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch,
-                                     static_cast<uint8_t*>(mine->pixels) + y * mine->pitch, static_cast<size_t>(fw) * 4) != 0;
-        EXPECT_EQ(differing, 0) << "rows differ";
+        EXPECT_EQ(differingRows(frame, mine), 0) << "rows differ";
         SDL_DestroyTexture(tex);
         SDL_DestroyRenderer(r);
         for (SDL_Surface* s : {frame, mine, src}) SDL_FreeSurface(s);
@@ -270,11 +275,7 @@ TEST(DirtyFrames, PartFillIsSdlsFill) {
         SDL_RenderGeometry(r, nullptr, c.tris.data(), static_cast<int>(c.tris.size()), nullptr, 0);
         SDL_RenderFlush(r);
         for (int y0 : {0, 40}) ASSERT_TRUE(fillWithin(c.tris, clip, mine, SDL_Rect{0, y0, fw, y0 ? fh - 40 : 40}));
-        int differing = 0;
-        for (int y = 0; y < fh; ++y)
-            differing += std::memcmp(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch,
-                                     static_cast<uint8_t*>(mine->pixels) + y * mine->pitch, static_cast<size_t>(fw) * 4) != 0;
-        EXPECT_EQ(differing, 0) << "rows differ";
+        EXPECT_EQ(differingRows(frame, mine), 0) << "rows differ";
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(frame);
         SDL_FreeSurface(mine);
