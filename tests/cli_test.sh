@@ -139,6 +139,10 @@ printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\
 FONTCONFIG_FILE="$work/fc/fonts.conf" "$bin" --headless --data-dir "$work/nofont" --script /dev/null 2>"$work/err" >/dev/null
 check "no CJK font" 2 "$?"
 grep -q "Noto Sans CJK JP" "$work/err" || bad "no font message: $(head -c 300 "$work/err")"
+# The faces found once are kept in the data folder: a later launch needs no fontconfig answer.
+"$bin" --headless --data-dir "$work/fonts" --script /dev/null 2>/dev/null >/dev/null
+FONTCONFIG_FILE="$work/fc/fonts.conf" "$bin" --headless --data-dir "$work/fonts" --script /dev/null 2>"$work/err" >/dev/null
+check "faces kept from an earlier launch" 0 "$?"
 head -c 100000 /dev/zero | "$bin" --headless --data-dir "$work/data" --scene "$fixtures/showcase.json" --script - 2>"$work/err" >/dev/null
 check "script without line breaks" 2 "$?"
 grep -q "longer than 65536" "$work/err" || bad "long line message: $(cat "$work/err")"

@@ -147,16 +147,17 @@ int runGame(const RunOptions& options) {
             platform.hooks.toClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
         }
         if (!renderer->ready()) return 2;  // said why
-        if (!renderer->fonts().ok()) {
-            std::cerr << "hoshifuru: no Japanese font: Noto Sans CJK JP is needed (Debian: fonts-noto-cjk)\n";
-            return 2;
-        }
         platform.hooks.showNotice = [&app](const std::string& text) { app.showNotice(text); };
         platform.hooks.saveFrame = [&renderer](const std::filesystem::path& file) { return renderer->savePNG(file); };
         app.setRenderer(renderer.get());
         CacheBudgets budgets = CacheBudgets::fromSettings(app.settings(), app.fit().widthPx, app.fit().heightPx);
         renderer->setBudgets(budgets);
         renderer->setDataDir(platform.dataDir(), budgets.diskBytes);
+        // After the data folder is known: the faces found by an earlier launch are kept there.
+        if (!renderer->fonts().ok()) {
+            std::cerr << "hoshifuru: no Japanese font: Noto Sans CJK JP is needed (Debian: fonts-noto-cjk)\n";
+            return 2;
+        }
         app.loadScene(options.scene);
 
         int rc = 0;
