@@ -94,3 +94,27 @@ TEST(PixelMemory, WhatOutlivesItsDrawStaysIntact) {
     }
     EXPECT_EQ(PixelMemory::scratchHighWater(), high);
 }
+
+// Outside a draw, large blocks are mapped on their own: zeroed when asked, kept whole through a
+// resize either way, and given back when freed.
+TEST(PixelMemory, LargeBlocksOutsideDrawsKeepTheirContent) {
+    PixelMemory::install();
+    const size_t served = PixelMemory::scratchServed();
+    const size_t big = 3u << 20;
+    auto* zeroed = static_cast<Uint8*>(SDL_calloc(1, big));
+    ASSERT_TRUE(zeroed);
+    EXPECT_TRUE(std::all_of(zeroed, zeroed + big, [](Uint8 b) { return b == 0; }));
+    SDL_free(zeroed);
+    for (size_t to : {big * 2, size_t{1} << 12}) {  // grown, then shrunk into the heap
+        auto* p = static_cast<Uint8*>(SDL_malloc(big));
+        ASSERT_TRUE(p);
+        for (size_t i = 0; i < big; ++i) p[i] = static_cast<Uint8>(i * 7);
+        auto* q = static_cast<Uint8*>(SDL_realloc(p, to));
+        ASSERT_TRUE(q);
+        bool same = true;
+        for (size_t i = 0; i < std::min(big, to); ++i) same = same && q[i] == static_cast<Uint8>(i * 7);
+        EXPECT_TRUE(same) << "resized to " << to;
+        SDL_free(q);
+    }
+    EXPECT_EQ(PixelMemory::scratchServed(), served) << "outside a draw nothing comes from the scratch block";
+}

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 #endif
 
 namespace PixelMemory {
@@ -23,6 +24,9 @@ constexpr size_t LARGE = 64u << 10;
 // largest frame needs a few tens of megabytes at most; past this, SDL allocates as before.
 constexpr size_t RESERVE = size_t{256} << 20;
 constexpr size_t COMMIT_STEP = 1u << 20;
+// Blocks this large (a picture, a label, a frame) are mapped with their pages made at once: SDL
+// clears each new surface, and taking its pages one fault at a time costs more than the clearing.
+constexpr size_t POPULATED = 256u << 10;
 // Before each allocation: its size. Keeps what follows aligned for SDL's SIMD blits.
 constexpr size_t HEADER = 64;
 
@@ -84,9 +88,42 @@ void scratchFree() {
     if (--scratch.live == 0) scratch.top = 0;
 }
 
+std::mutex populatedLock;
+std::unordered_set<void*> populated;
+
+size_t mappedLength(size_t n) { return roundUp(HEADER + n, 4096); }
+
+void* populatedAlloc(size_t n) {
+    void* m = mmap(nullptr, mappedLength(n), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    std::memcpy(m, &n, sizeof n);
+    void* p = static_cast<char*>(m) + HEADER;
+    std::lock_guard<std::mutex> hold(populatedLock);
+    populated.insert(p);
+    return p;
+}
+
+// True when p was one of ours (and is now unmapped).
+bool populatedFree(void* p) {
+    if (!p) return false;
+    {
+        std::lock_guard<std::mutex> hold(populatedLock);
+        if (populated.erase(p) == 0) return false;
+    }
+    munmap(static_cast<char*>(p) - HEADER, mappedLength(scratchSize(p)));
+    return true;
+}
+
+bool isPopulated(void* p) {
+    std::lock_guard<std::mutex> hold(populatedLock);
+    return populated.count(p) != 0;
+}
+
 void* SDLCALL hookMalloc(size_t n) {
     if (scopeDepth > 0 && n >= LARGE)
         if (void* p = scratchAlloc(n)) return p;
+    if (n >= POPULATED)
+        if (void* p = populatedAlloc(n)) return p;
     return realMalloc(n);
 }
 
@@ -94,21 +131,25 @@ void* SDLCALL hookCalloc(size_t count, size_t size) {
     size_t n = 0;
     if (scopeDepth > 0 && !__builtin_mul_overflow(count, size, &n) && n >= LARGE)
         if (void* p = scratchAlloc(n)) return std::memset(p, 0, n);
+    if (n >= POPULATED)
+        if (void* p = populatedAlloc(n)) return p;  // fresh pages are zero
     return realCalloc(count, size);
 }
 
 void* SDLCALL hookRealloc(void* p, size_t n) {
-    if (!inScratch(p)) return realRealloc(p, n);
+    bool ours = isPopulated(p);
+    if (!inScratch(p) && !ours) return realRealloc(p, n);
     void* q = hookMalloc(n);
     if (!q) return nullptr;  // p stays as it was
     std::memcpy(q, p, std::min(n, scratchSize(p)));
-    scratchFree();
+    if (ours) populatedFree(p);
+    else scratchFree();
     return q;
 }
 
 void SDLCALL hookFree(void* p) {
     if (inScratch(p)) scratchFree();
-    else realFree(p);
+    else if (!populatedFree(p)) realFree(p);
 }
 
 }  // namespace
