@@ -96,7 +96,13 @@ bool RasterDiskCache::read(const Hit& hit, void* pixels, int pitch) {
     bool ok = f && std::fseek(f.get(), static_cast<long>(sizeof(Header)), SEEK_SET) == 0;
     const size_t row = static_cast<size_t>(hit.w) * 4;
     uLong crc = crc32(0, nullptr, 0);
-    for (int y = 0; y < hit.h && ok; ++y) {
+    if (static_cast<size_t>(pitch) == row) {
+        // Rows without gaps: in one read, straight from the file into the pixels.
+        const size_t all = row * static_cast<size_t>(hit.h);
+        ok = ok && std::fread(pixels, 1, all, f.get()) == all;
+        if (ok) crc = crc32_z(crc, static_cast<const Bytef*>(pixels), all);
+    }
+    for (int y = 0; y < hit.h && ok && static_cast<size_t>(pitch) != row; ++y) {
         auto* dst = static_cast<Bytef*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch);
         ok = std::fread(dst, 1, row, f.get()) == row;
         crc = crc32(crc, dst, static_cast<uInt>(row));
