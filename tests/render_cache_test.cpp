@@ -295,17 +295,20 @@ TEST(RasterDiskCache, ReadsBackWhatItWroteAndIgnoresDamagedFiles) {
     SDL_FreeSurface(s);
 }
 
-// A second launch reads the rasters it kept straight into its textures: the frame is the first
-// launch's, pixel for pixel; a kept raster damaged in between is made again, and the frame still is.
+// A second launch reads the rasters it kept straight into its textures, and the labels the title
+// opened with, without opening the font: the frame is the first launch's, pixel for pixel; a kept
+// raster damaged in between is made again, and the frame still is.
 TEST(RenderCache, KeptRastersReadBackIntoTheSameFrame) {
     TempDir folder{"hoshifuru_kept_rasters"};
     const std::filesystem::path dir = folder.path;
+    bool setType = false;
     auto frameOf = [&] {
         Game g(64u << 20);
         g.renderer.setDataDir(dir, 64u << 20);
         g.app.loadScene("TitleScene");
         for (int i = 0; i < 90; ++i) g.app.frame();  // past the fade in
         g.app.render();
+        setType = g.renderer.fonts().anyFaceOpened();
         const SDL_Surface* f = g.renderer.frame();
         const auto* p = static_cast<const uint8_t*>(f->pixels);
         return std::vector<uint8_t>(p, p + static_cast<size_t>(f->pitch) * static_cast<size_t>(f->h));
@@ -314,7 +317,9 @@ TEST(RenderCache, KeptRastersReadBackIntoTheSameFrame) {
     std::vector<std::filesystem::path> kept;
     for (const auto& e : std::filesystem::directory_iterator(dir / "raster-cache")) kept.push_back(e.path());
     ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(setType);
     EXPECT_EQ(frameOf(), first) << "read back from the kept rasters";
+    EXPECT_FALSE(setType) << "the title's labels were set again";
     // The largest raster (the background) gets a transparent hole in its middle.
     std::filesystem::path largest = *std::max_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
         return std::filesystem::file_size(a) < std::filesystem::file_size(b);

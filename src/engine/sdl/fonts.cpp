@@ -67,6 +67,19 @@ void FontLibrary::locate() {
     if (!regularPath_.empty() && !answerFile_.empty()) writeAnswer(answerFile_, regular, bold);
 }
 
+const std::string& FontLibrary::identity() {
+    if (!identity_.empty()) return identity_;
+    locate();
+    for (const auto& [path, index] : {std::pair{regularPath_, regularIndex_}, std::pair{boldPath_, boldIndex_}}) {
+        std::error_code ec;
+        auto size = std::filesystem::file_size(path, ec);
+        auto time = std::filesystem::last_write_time(path, ec);
+        identity_ += path + "#" + std::to_string(index) + "#" + std::to_string(size) + "#" +
+                     std::to_string(time.time_since_epoch().count()) + "\n";
+    }
+    return identity_;
+}
+
 FontLibrary::~FontLibrary() {
     for (auto& [k, s] : glyphs_) SDL_FreeSurface(s);
     for (Face* f : {&regular_, &bold_})

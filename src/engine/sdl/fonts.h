@@ -38,6 +38,11 @@ public:
         locate();
         return !regularPath_.empty();
     }
+    // Which files the faces come from, as they are now (path, index, size, time): labels set in them
+    // and kept on disk are good while this stays the same.
+    const std::string& identity();
+    // Whether a face has been opened: false while every label came ready-made.
+    bool anyFaceOpened() const { return regular_.opened || bold_.opened; }
     // The face set to this pixel size; valid until the next call with another size.
     TTF_Font* font(int px, bool bold);
     // The glyph in white, its box one advance wide and one line (ascent + descent) high.
@@ -48,6 +53,7 @@ private:
     void locate();
 
     std::filesystem::path answerFile_;
+    std::string identity_;
     bool located_ = false;
     std::string regularPath_, boldPath_;
     int regularIndex_ = 0, boldIndex_ = 0;

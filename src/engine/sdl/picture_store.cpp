@@ -15,10 +15,6 @@ std::string PictureStore::Request::key() const {
 
 bool PictureStore::isSvg(const std::string& name) { return name.size() >= 4 && name.compare(name.size() - 4, 4, ".svg") == 0; }
 
-void PictureStore::setDiskCache(std::filesystem::path dir, uint64_t capBytes) {
-    disk_ = std::make_unique<RasterDiskCache>(std::move(dir), capBytes);
-}
-
 PictureStore::Source& PictureStore::source(const std::string& name) {
     auto [it, fresh] = sources_.try_emplace(name);
     Source& s = it->second;

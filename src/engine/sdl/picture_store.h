@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -25,7 +24,8 @@ public:
     };
 
     explicit PictureStore(std::filesystem::path imagesDir) : imagesDir_(std::move(imagesDir)) {}
-    void setDiskCache(std::filesystem::path dir, uint64_t capBytes);
+    // Where rasters are kept between launches (the renderer's; null: nowhere).
+    void setDiskCache(RasterDiskCache* disk) { disk_ = disk; }
 
     static bool isSvg(const std::string& name);
     // The SVG's own size in pixels, or nothing when the file cannot be read.
@@ -49,5 +49,5 @@ private:
 
     std::filesystem::path imagesDir_;
     std::unordered_map<std::string, Source> sources_;
-    std::unique_ptr<RasterDiskCache> disk_;
+    RasterDiskCache* disk_ = nullptr;
 };

@@ -84,7 +84,8 @@ void SdlRenderer::setBudgets(const CacheBudgets& budgets) {
 }
 
 void SdlRenderer::setDataDir(const std::filesystem::path& dir, uint64_t diskBytes) {
-    store_.setDiskCache(dir / "raster-cache", diskBytes);
+    disk_ = std::make_unique<RasterDiskCache>(dir / "raster-cache", diskBytes);
+    store_.setDiskCache(disk_.get());
     fonts_.setAnswerFile(dir / "fonts.txt");
 }
 
@@ -109,6 +110,7 @@ void SdlRenderer::sceneChanged() {
     labelContent_.clear();  // label nodes of the old scene are gone; their addresses may come back
     wholeNext_ = true;
     releasePending_ = true;
+    keepLabels_ = true;
     PixelMemory::releaseScratch();
 }
 
@@ -143,6 +145,7 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
     lastFrame_ = frame;
     wholeNext_ = !target;
     lastRegions_ = regions ? regions->size() : 0;
+    keepLabels_ = false;
     if (releasePending_) {
         pictures_.releaseOlderScenes(scene_);
         texts_.releaseOlderScenes(scene_);
@@ -621,18 +624,69 @@ TextureCache::Entry* SdlRenderer::textTexture(const Node& n, int fontPx, int box
     auto known = labelContent_.find(&n);
     if (known != labelContent_.end() && known->second == content)
         if (TextureCache::Entry* e = texts_.find(key, frameCount_)) return e;
-    SDL_Surface* s = composeLabel(n, fontPx, boxW, boxH, tinted);
-    SDL_Texture* tex = s ? readableTexture(s) : nullptr;
+    // A label being typed changes every few frames: only whole texts are kept.
+    const bool keep = keepLabels_ && disk_ && (n.wholeText.empty() || n.wholeText == n.text);
+    const uint64_t keptHash = keep ? keptLabelHash(n, content, boxW) : 0;
+    SDL_Surface* s = nullptr;
+    SDL_Texture* tex = nullptr;
+    int texW = 0, texH = 0;
+    if (std::optional<RasterDiskCache::Hit> hit = keep ? disk_->find(keptHash, boxW, boxH, "label") : std::nullopt) {
+        tex = keptTexture(*hit);
+        texW = hit->w;
+        texH = hit->h;
+    }
+    if (!tex) {
+        s = composeLabel(n, fontPx, boxW, boxH, tinted);
+        tex = s ? readableTexture(s) : nullptr;
+        if (s) {
+            texW = s->w;
+            texH = s->h;
+            if (keep && tex) disk_->store(keptHash, boxW, boxH, "label", s);
+        }
+    }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (!tex && !labelFailureTold_) {
         labelFailureTold_ = true;
         std::cerr << "hoshifuru: cannot make the label \"" << n.name << "\" of " << boxW << "x" << boxH
                   << " pixels (" << SDL_GetError() << "); it is left undrawn\n";
     }
-    TextureCache::Entry* e = texts_.insert(key, tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
+    TextureCache::Entry* e = texts_.insert(key, tex, texW, texH, frameCount_);
     if (s) SDL_FreeSurface(s);
     labelContent_[&n] = content;
     return e;
+}
+
+// Everything a composed label depends on: its content, the layout's measures and the font files.
+uint64_t SdlRenderer::keptLabelHash(const Node& n, const std::string& content, int boxW) {
+    const float exactPx = n.fontSize * static_cast<float>(boxW) / n.size.x;
+    const size_t lines = linesInBox(n.size.y, n.fontSize, n.lineSpacing);
+    uint64_t h = hash64(content.data(), content.size());
+    h = hash64(&exactPx, sizeof exactPx, h);
+    h = hash64(&lines, sizeof lines, h);
+    const std::string& fonts = fonts_.identity();
+    return hash64(fonts.data(), fonts.size(), h);
+}
+
+// A kept raster as a texture: headless read straight into it, in a window through a surface.
+SDL_Texture* SdlRenderer::keptTexture(const RasterDiskCache::Hit& hit) {
+    if (surface_ && exactCopyFormat(hit.format)) {
+        SDL_Texture* tex = SDL_CreateTexture(renderer_, hit.format, SDL_TEXTUREACCESS_STREAMING, hit.w, hit.h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+            if (tex) SDL_DestroyTexture(tex);
+            return nullptr;
+        }
+        bool ok = disk_->read(hit, pixels, pitch);
+        SDL_UnlockTexture(tex);
+        if (ok) return tex;
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, hit.w, hit.h, 32, hit.format);
+    SDL_Texture* tex = s && disk_->read(hit, s->pixels, s->pitch) ? readableTexture(s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    return tex;
 }
 
 void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& fit) {

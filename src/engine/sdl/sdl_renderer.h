@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -61,7 +62,8 @@ public:
     FontLibrary& fonts() { return fonts_; }
 
     void setBudgets(const CacheBudgets& budgets);
-    // Keeps rasterised pictures (up to diskBytes) and the fonts found in this folder between launches.
+    // Keeps rasterised pictures and the labels a scene opens with (up to diskBytes), and the fonts
+    // found, in this folder between launches.
     void setDataDir(const std::filesystem::path& dir, uint64_t diskBytes);
     const TextureCache& pictureCache() const { return pictures_; }
     const TextureCache& textCache() const { return texts_; }
@@ -88,6 +90,8 @@ private:
     std::vector<PictureStore::Request> readCachedTextures(const std::vector<PictureStore::Request>& requests);
     TextureCache::Entry* textTexture(const Node& n, int fontPx, int boxW, int boxH);
     SDL_Surface* composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted);
+    uint64_t keptLabelHash(const Node& n, const std::string& content, int boxW);
+    SDL_Texture* keptTexture(const RasterDiskCache::Hit& hit);
     SDL_Texture* readableTexture(SDL_Surface* s);
     void drawArea(SDL_Rect area, bool part);
     bool drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect area);
@@ -101,6 +105,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     FontLibrary fonts_;
+    std::unique_ptr<RasterDiskCache> disk_;
     PictureStore store_;
     TextureCache pictures_;
     TextureCache texts_;
@@ -109,6 +114,9 @@ private:
     bool labelFailureTold_ = false;  // a label too large to make is said once, then left undrawn
     uint64_t scene_ = 0;
     bool releasePending_ = false;
+    // Labels a scene opens with are kept on disk, so that a later launch draws its first frame without
+    // setting type; later ones come and go with play (typing, counters) and are not worth a file each.
+    bool keepLabels_ = true;
     // The first pass of a frame only gathers the pictures it lacks, to make them all at once.
     bool gathering_ = false;
     std::vector<PictureStore::Request> wanted_;
