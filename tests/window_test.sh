@@ -2,8 +2,8 @@
 # The game in a real window, in real time, under Xvfb (a 1920x1080 screen) with real X input from
 # xdotool: the ending keeps time while the pointer is still and plays through in time, a click at
 # `where`'s pixel reaches its button, keys reach theirs, an idle screen costs next to nothing, losing
-# focus or the window pauses the clock and the sound, and the start-up says nothing of sound servers
-# that are not there. Skips (status 77) only where Xvfb or xdotool is missing or Xvfb cannot start.
+# focus or the window pauses the clock and the sound, the window shows its frame, and the start-up says
+# nothing of sound servers that are not there. Skips (status 77) only where Xvfb or xdotool is missing or Xvfb cannot start.
 set -u
 bin="$1"
 for tool in Xvfb xdotool; do
@@ -225,6 +225,23 @@ key_then() {  # key_then KEY NODE yes|no
 }
 key_then Escape winMapObj no
 key_then Escape winMenuObj yes
+# What the window shows after the menu's sound switch turned, copied out in the place that changed, is
+# what it shows once all of it is shown again (unmapped and mapped: exposed).
+if command -v xwd >/dev/null; then
+    say "wait 1" "press MENU_SOUND" "wait 1"
+    ask scene
+    xwd -silent -id "$win" >"$work/parts.xwd"
+    xdotool windowunmap --sync "$win"
+    xdotool windowmap --sync "$win"
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    say "wait 0.5"
+    ask scene
+    xwd -silent -id "$win" >"$work/whole.xwd"
+    cmp -s "$work/parts.xwd" "$work/whole.xwd" && ok || bad "the window showed another picture than its frame after the sound switch"
+    say "press MENU_SOUND"
+else
+    echo "note: xwd is not installed (scripts/install-deps.sh installs it): what the window shows is not compared"
+fi
 key_then Escape winMenuObj no
 
 # The window fits the 1920x1080 screen, portrait 9:16.

@@ -138,10 +138,10 @@ int runGame(const RunOptions& options) {
                 std::cerr << "hoshifuru: cannot open a window: " << window->error() << "\n";
                 return 1;
             }
-            renderer = std::make_unique<SdlRenderer>(assets / "images", window->window());
-            window->setRenderer(renderer.get());
             int ow, oh;
             window->pixelSize(ow, oh);
+            renderer = std::make_unique<SdlRenderer>(assets / "images", ow, oh, window->window());
+            window->setRenderer(renderer.get());
             app.setFit(ScreenFit::forSafeArea(ow, oh));
             platform.hooks.openURL = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
             platform.hooks.toClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };

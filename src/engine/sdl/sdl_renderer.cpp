@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -50,9 +51,14 @@ CacheBudgets CacheBudgets::fromSettings(const nlohmann::json& settings, int fram
     return b;
 }
 
-SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height)
-    : store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes), texts_(CacheBudgets{}.textBytes) {
+SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height, SDL_Window* shownIn)
+    : shownIn_(shownIn), store_(std::move(imagesDir)), pictures_(CacheBudgets{}.pictureBytes),
+      texts_(CacheBudgets{}.textBytes) {
     PixelMemory::install();
+    // On X11 the window's surface is shared memory the server reads: no GPU renderer (with a software
+    // GL, a tenth of a second to start and a hundred megabytes) stands between the frame and the window.
+    if (shownIn_ && SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!renderer_) {
@@ -73,7 +79,6 @@ SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, SDL_Window* window)
 SdlRenderer::~SdlRenderer() {
     pictures_.clear();
     texts_.clear();
-    if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -90,7 +95,7 @@ void SdlRenderer::setDataDir(const std::filesystem::path& dir, uint64_t diskByte
 }
 
 void SdlRenderer::resize(int width, int height) {
-    if (!surface_) return;  // a window's renderer follows its window
+    if (!surface_) return;  // a browser's renderer follows its canvas
     pictures_.clear();
     texts_.clear();
     labelContent_.clear();
@@ -101,6 +106,8 @@ void SdlRenderer::resize(int width, int height) {
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     else std::cerr << "hoshifuru: cannot make a " << width << "x" << height << " frame: " << SDL_GetError() << "\n";
+    unshown_.clear();
+    unshownWhole_ = true;
 }
 
 void SdlRenderer::sceneChanged() {
@@ -129,9 +136,10 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
 
     SDL_Rect frame{0, 0, fit.widthPx, fit.heightPx};
     for (DrawOp& op : ops_) seal(op, frame);
-    bool target = beginFrame(frame);
+    // Only our own frame keeps its pixels from one frame to the next; a browser's canvas is drawn whole.
+    const bool keeps = surface_ != nullptr;
     std::optional<std::vector<SDL_Rect>> regions;
-    if (target && !wholeNext_ && !reference_ && SDL_RectEquals(&frame, &lastFrame_))
+    if (keeps && !wholeNext_ && !reference_ && SDL_RectEquals(&frame, &lastFrame_))
         regions = changedRegions(lastOps_, ops_, frame);
     if (regions) {
         // Only the places that changed: each cleared, then every draw that reaches it, clipped to it.
@@ -140,10 +148,11 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
         drawArea(frame, false);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    endFrame();
+    if (shownIn_ && regions) unshown_.insert(unshown_.end(), regions->begin(), regions->end());
+    else if (shownIn_) unshownWhole_ = true;
     lastOps_.swap(ops_);
     lastFrame_ = frame;
-    wholeNext_ = !target;
+    wholeNext_ = !keeps;
     lastRegions_ = regions ? regions->size() : 0;
     keepLabels_ = false;
     if (releasePending_) {
@@ -234,42 +243,6 @@ bool SdlRenderer::drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect ar
     return true;
 }
 
-// Headless, the frame is a surface of our own and keeps its pixels. A window's back buffer does not
-// survive presenting: the frame is drawn into a texture of its own and copied out.
-bool SdlRenderer::beginFrame(SDL_Rect frame) {
-    if (surface_) return true;
-    if (wholeFrames_) return false;
-    // SDL's software renderer in a window: its clipped scaled copies would not match whole frames,
-    // and the exact draws work on the headless frame only. Such a window draws each changed frame whole.
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) return false;
-    SDL_RenderGetViewport(renderer_, &viewport_);
-    if (!target_ || targetW_ != frame.w || targetH_ != frame.h) {
-        if (target_) SDL_DestroyTexture(target_);
-        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame.w, frame.h);
-        targetW_ = frame.w;
-        targetH_ = frame.h;
-        wholeNext_ = true;
-        if (target_) {
-            SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
-        }
-    }
-    if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) return false;
-    return true;
-}
-
-void SdlRenderer::endFrame() {
-    if (surface_ || !target_ || SDL_GetRenderTarget(renderer_) != target_) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    // The clear outside the viewport is the bars' black.
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetViewport(renderer_, &viewport_);
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-}
-
 void SdlRenderer::run(const DrawOp& op, const SDL_Rect* region) {
     SDL_Rect clip = op.clip;
     bool clipped = op.hasClip;
@@ -341,7 +314,51 @@ void SdlRenderer::drawTree(const Node* scene, const Node* overlay, const ScreenF
         if (tree) drawNode(*tree, root, {1, 1}, fit, full, false);
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::present() {
+    if (!surface_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    if (!shownIn_) return;
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* screen = SDL_GetWindowSurface(shownIn_);
+    if (!screen) {
+        if (!showFailureTold_) std::cerr << "hoshifuru: cannot show the frame in the window: " << SDL_GetError() << "\n";
+        showFailureTold_ = true;
+        return;
+    }
+    // The window may have changed size before the frame followed: then all of it, what does not fit cut off.
+    SDL_Rect whole{0, 0, std::min(screen->w, surface_->w), std::min(screen->h, surface_->h)};
+    if (screen->w != surface_->w || screen->h != surface_->h) {
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        unshownWhole_ = true;
+        whole = {0, 0, screen->w, screen->h};
+    }
+    if (unshownWhole_) unshown_.assign(1, whole);
+    unshownWhole_ = false;
+    if (unshown_.empty()) return;
+    const bool sameLayout = screen->format->BytesPerPixel == 4 && screen->format->Rmask == surface_->format->Rmask &&
+                            screen->format->Gmask == surface_->format->Gmask && screen->format->Bmask == surface_->format->Bmask;
+    for (SDL_Rect& r : unshown_) {
+        SDL_Rect bounds{0, 0, std::min(screen->w, surface_->w), std::min(screen->h, surface_->h)};
+        if (!SDL_IntersectRect(&r, &bounds, &r)) continue;
+        if (!sameLayout) {
+            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+            SDL_Rect dst = r;
+            SDL_BlitSurface(surface_, &r, screen, &dst);
+            continue;
+        }
+        // The window ignores alpha: rows go across as they are.
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::memcpy(static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(y) * screen->pitch + r.x * 4,
+                        static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch + r.x * 4,
+                        static_cast<size_t>(r.w) * 4);
+    }
+    SDL_UpdateWindowSurfaceRects(shownIn_, unshown_.data(), static_cast<int>(unshown_.size()));
+    unshown_.clear();
+}
+
+void SdlRenderer::exposed() { unshownWhole_ = true; }
 
 void SdlRenderer::drawNode(const Node& n, const WorldXform& p, Vec2 parentReach, const ScreenFit& fit, SDL_Rect clip,
                            bool hasClip) {

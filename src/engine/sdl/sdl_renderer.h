@@ -13,10 +13,10 @@
 // The software renderer's own per-draw surfaces come from one reused scratch block (pixel_memory.h).
 // Frames: a frame is a list of draws; only the places where the list changed since the last frame
 // are drawn again (cleared and drawn clipped to them), the rest of the last frame stands, and the
-// result is the frame drawn whole, pixel for pixel. A window draws into a texture of its own, since
-// its back buffer does not keep the last frame.
-// Missing: clipping of rotated panels (the clip is the panel's unrotated rectangle); a window on SDL's
-// software renderer draws every changed frame whole.
+// result is the frame drawn whole, pixel for pixel. A desktop window shows that same frame: the
+// places that changed are copied into the window's own surface. The browser draws whole frames
+// with its canvas's (WebGL) renderer.
+// Missing: clipping of rotated panels (the clip is the panel's unrotated rectangle).
 #pragma once
 #include <SDL.h>
 
@@ -46,9 +46,10 @@ struct CacheBudgets {
 
 class SdlRenderer final : public Renderer {
 public:
-    // Headless: a software renderer on a surface of the given size.
-    SdlRenderer(std::filesystem::path imagesDir, int width, int height);
-    // Window: draws into the window's renderer.
+    // A software renderer on a frame of the given size: headless, or shown in a desktop window's own
+    // surface (present() copies out what changed).
+    SdlRenderer(std::filesystem::path imagesDir, int width, int height, SDL_Window* shownIn = nullptr);
+    // The browser: whole frames drawn with the window's (WebGL) renderer.
     SdlRenderer(std::filesystem::path imagesDir, SDL_Window* window);
     ~SdlRenderer() override;
 
@@ -58,7 +59,10 @@ public:
     void sceneChanged() override;
     // False when no frame could be made (the size was too large for memory).
     bool ready() const { return renderer_ != nullptr; }
+    // A new frame size (a window resized): everything is drawn and shown again.
     void resize(int width, int height);
+    // The window lost what it showed: the next present shows the whole frame again.
+    void exposed();
     FontLibrary& fonts() { return fonts_; }
 
     void setBudgets(const CacheBudgets& budgets);
@@ -69,12 +73,9 @@ public:
     const TextureCache& textCache() const { return texts_; }
     // Every frame drawn whole with SDL's own draws: the reference that frames drawn in parts must match.
     void setReference(bool on) { reference_ = on; }
-    // For a window whose frames cost little drawn whole (a GPU's): each frame goes whole, straight to
-    // the back buffer, with no frame texture of its own to draw changed parts into.
-    void setWholeFrames(bool on) { wholeFrames_ = on; }
     // How many rectangles the last frame redrew (0: the whole frame).
     size_t lastRegions() const { return lastRegions_; }
-    // The headless frame's pixels (ARGB8888); null in a window.
+    // The software frame's pixels (ARGB8888); null in the browser.
     const SDL_Surface* frame() const { return surface_; }
 
 private:
@@ -96,13 +97,16 @@ private:
     void drawArea(SDL_Rect area, bool part);
     bool drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect area);
     DrawOp& record(DrawOp::Kind kind, const Node& n);
-    bool beginFrame(SDL_Rect frame);
-    void endFrame();
     void run(const DrawOp& op, const SDL_Rect* region);
     bool copyExactly(const DrawOp& op, const SDL_Rect* region);
     bool fillExactly(const DrawOp& op, const SDL_Rect* region);
 
     SDL_Surface* surface_ = nullptr;
+    SDL_Window* shownIn_ = nullptr;
+    // What the window has not been shown yet: these places, or (whole) all of the frame.
+    std::vector<SDL_Rect> unshown_;
+    bool unshownWhole_ = true;
+    bool showFailureTold_ = false;
     SDL_Renderer* renderer_ = nullptr;
     FontLibrary fonts_;
     std::unique_ptr<RasterDiskCache> disk_;
@@ -129,9 +133,5 @@ private:
     SDL_Rect lastFrame_{0, 0, 0, 0};
     bool wholeNext_ = true;
     bool reference_ = false;
-    bool wholeFrames_ = false;
     size_t lastRegions_ = 0;
-    SDL_Texture* target_ = nullptr;
-    int targetW_ = 0, targetH_ = 0;
-    SDL_Rect viewport_{0, 0, 0, 0};
 };

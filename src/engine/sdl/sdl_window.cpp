@@ -202,11 +202,15 @@ bool GameWindow::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int w, h;
                     pixelSize(w, h);
+                    if (renderer_) renderer_->resize(w, h);
                     app_.setFit(ScreenFit::forSafeArea(w, h));
                     redraw();
                     break;
                 }
-                case SDL_WINDOWEVENT_EXPOSED: redraw(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (renderer_) renderer_->exposed();
+                    redraw();
+                    break;
                 case SDL_WINDOWEVENT_LEAVE: app_.pointerLeave(); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;

@@ -47,10 +47,8 @@ public:
         window_ = SDL_CreateWindow("ミルテカ ホシフル", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
                                    options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw SceneError(std::string("cannot open the canvas: ") + SDL_GetError());
+        // WebGL draws a whole frame cheaply.
         renderer_ = std::make_unique<SdlRenderer>("/assets/images", window_);
-        // WebGL draws a whole frame cheaply; a frame texture to draw changed parts into would cost a
-        // framebuffer of the canvas's size first (half a second on a software GPU).
-        renderer_->setWholeFrames(true);
         app_ = std::make_unique<App>("/assets", platform_, audio_, fitToSafeArea());
         if (options.registerScenes) options.registerScenes(*app_);
         platform_.hooks.openURL = [](const std::string& url) {
