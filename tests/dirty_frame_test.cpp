@@ -253,12 +253,24 @@ TEST(DirtyFrames, PartFillIsSdlsFill) {
         bool clip;
     };
     const SDL_Color glass{40, 160, 220, 150}, solid{250, 200, 10, 255}, faint{255, 255, 255, 3};
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"plain, translucent", fan({{10.3f, 8.9f}, {97.6f, 8.9f}, {97.6f, 70.2f}, {10.3f, 70.2f}}, {53.9f, 39.5f}, glass), false},
         {"rounded, opaque", fan(roundedOutline(60, 48, 45, 30, 12, 0), {60, 48}, solid), false},
         {"rounded, turned, clipped", fan(roundedOutline(58, 45, 40, 26, 9, 0.5f), {58, 45}, glass), true},
         {"off the frame, faint", fan(roundedOutline(110, 90, 35, 25, 10, 0.2f), {110, 90}, faint), false},
     };
+    // And any shape, place, turn and colour: slivers, thin bars, edges through pixel centres.
+    std::mt19937 shapes(5);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(shapes); };
+    for (int i = 0; i < 40; ++i) {
+        const Uint8 alpha = i % 4 == 0 ? 255 : static_cast<Uint8>(1 + shapes() % 254);
+        const SDL_Color c{static_cast<Uint8>(shapes()), static_cast<Uint8>(shapes()), static_cast<Uint8>(shapes()), alpha};
+        const float cx = between(-10, 130), cy = between(-10, 106), hw = between(0.5f, 60), hh = between(0.5f, 50);
+        const float radius = i % 3 == 0 ? 0 : between(0, std::min(hw, hh)), turn = i % 5 == 0 ? 0 : between(-3.2f, 3.2f);
+        const float snap = i % 7 == 0 ? 0.5f : 0;  // corners on half pixels
+        cases.push_back({"random", fan(roundedOutline(std::round(cx) + snap, std::round(cy) + snap, hw, hh, radius, turn),
+                                       {cx, cy}, c), i % 2 == 1});
+    }
     std::mt19937 rng(11);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -228,6 +228,36 @@ bool topLeft(SDL_Point a, SDL_Point b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Narrows [lo, hi) to the x where w + x * step >= 0: the pixels on the inner side of one edge.
+void insideEdge(int64_t w, int64_t step, int& lo, int& hi) {
+    if (step == 0) {
+        if (w < 0) hi = lo;
+        return;
+    }
+    if (step > 0) lo = static_cast<int>(std::max<int64_t>(lo, -floorDiv(w, step)));
+    else hi = static_cast<int>(std::min<int64_t>(hi, floorDiv(w, -step) + 1));
+}
+
+// blendPlainMmx with one colour for a whole run of pixels.
+void blendRun(uint32_t* row, int n, uint32_t colour) {
+    const uint32_t a = colour >> 24;
+    if (a == 255) {
+        std::fill(row, row + n, colour);
+        return;
+    }
+    uint32_t part[4];
+    for (int c = 0; c < 4; ++c) part[c] = (((colour >> (8 * c)) & 0xff) * (c == 3 ? 0xff : a)) >> 8;
+    const uint32_t keep = 255 - a;
+    for (int x = 0; x < n; ++x) {
+        const uint32_t d = row[x];
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c) out |= std::min(part[c] + ((((d >> (8 * c)) & 0xff) * keep) >> 8), 255u) << (8 * c);
+        row[x] = out;
+    }
+}
+
 
 }  // namespace
 
@@ -269,9 +299,13 @@ bool fillWithin(const std::vector<SDL_Vertex>& tris, SDL_Rect clip, SDL_Surface*
         for (int y = 0; y < r.h; ++y, w0row += d1d2x, w1row += d2d0x, w2row += d0d1x) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) +
                                                     static_cast<ptrdiff_t>(r.y + y) * frame->pitch) + r.x;
-            int w0 = w0row, w1 = w1row, w2 = w2row;
-            for (int x = 0; x < r.w; ++x, w0 += d2d1y, w1 += d0d2y, w2 += d1d0y)
-                if (w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0) row[x] = blendPlainMmx(colour, row[x]);
+            // The pixels inside all three edges make one run: found from the edge functions, not tested
+            // one by one.
+            int lo = 0, hi = r.w;
+            insideEdge(int64_t{w0row} + b0, d2d1y, lo, hi);
+            insideEdge(int64_t{w1row} + b1, d0d2y, lo, hi);
+            insideEdge(int64_t{w2row} + b2, d1d0y, lo, hi);
+            if (lo < hi) blendRun(row + lo, hi - lo, colour);
         }
     }
     return true;
