@@ -295,6 +295,31 @@ TEST(RasterDiskCache, ReadsBackWhatItWroteAndIgnoresDamagedFiles) {
     SDL_FreeSurface(s);
 }
 
+// Writes handed to the background are all on disk, whole, once the cache closes, however soon that is.
+TEST(RasterDiskCache, BackgroundWritesAreFinishedWhenTheCacheCloses) {
+    TempDir rasters{"hoshifuru_rasters_later"};
+    auto pattern = [](int seed) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int i = 0; i < s->pitch * s->h; ++i) static_cast<uint8_t*>(s->pixels)[i] = static_cast<uint8_t>(i * seed);
+        return s;
+    };
+    {
+        RasterDiskCache cache(rasters.path, 64u << 20);
+        for (int k = 1; k <= 8; ++k) cache.storeLater(static_cast<uint64_t>(k), 300, 200, "cover", pattern(k));
+    }
+    RasterDiskCache cache(rasters.path, 64u << 20);
+    for (int k = 1; k <= 8; ++k) {
+        SDL_Surface* back = cache.load(static_cast<uint64_t>(k), 300, 200, "cover");
+        SDL_Surface* want = pattern(k);
+        ASSERT_NE(back, nullptr) << k;
+        EXPECT_EQ(std::memcmp(back->pixels, want->pixels, static_cast<size_t>(want->pitch) * 200), 0) << k;
+        SDL_FreeSurface(back);
+        SDL_FreeSurface(want);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(rasters.path))
+        EXPECT_EQ(e.path().extension(), ".raster") << "a temporary file left: " << e.path();
+}
+
 // A second launch reads the rasters it kept straight into its textures, and the labels the title
 // opened with, without opening the font: the frame is the first launch's, pixel for pixel; a kept
 // raster damaged in between is made again, and the frame still is.

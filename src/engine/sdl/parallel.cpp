@@ -1,26 +1,39 @@
 #include "engine/sdl/parallel.h"
 
 #include <algorithm>
-#include <atomic>
-#ifndef HOSHI_NO_THREADS
-#include <thread>
-#include <vector>
-#endif
 
-void parallelFor(int count, const std::function<void(int)>& job) {
-#ifndef HOSHI_NO_THREADS
-    int workers = std::min({count, 4, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))});
-    if (workers > 1) {
-        std::atomic<int> next{0};
-        auto work = [&] {
-            for (int i = next++; i < count; i = next++) job(i);
-        };
-        std::vector<std::thread> threads;
-        for (int t = 1; t < workers; ++t) threads.emplace_back(work);
-        work();
-        for (auto& t : threads) t.join();
+namespace {
+
+// Threads for `count` jobs, the calling thread included.
+int workersFor(int count) {
+#ifdef HOSHI_NO_THREADS
+    (void)count;
+    return 1;
+#else
+    return std::min({count, 4, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))});
+#endif
+}
+
+}  // namespace
+
+void parallelFor(int count, const std::function<void(int)>& job) { BackgroundJobs(count, job, true).wait(); }
+
+BackgroundJobs::BackgroundJobs(int count, std::function<void(int)> job, bool callerHelps)
+    : count_(count), job_(std::move(job)) {
+    int workers = workersFor(count);
+    if (workers <= 1) {
+        work();  // no thread to spare: all done before the caller goes on
         return;
     }
-#endif
-    for (int i = 0; i < count; ++i) job(i);
+    for (int t = callerHelps ? 1 : 0; t < workers; ++t) threads_.emplace_back([this] { work(); });
+}
+
+void BackgroundJobs::work() {
+    for (int i = next_++; i < count_; i = next_++) job_(i);
+}
+
+void BackgroundJobs::wait() {
+    work();
+    for (auto& t : threads_) t.join();
+    threads_.clear();
 }

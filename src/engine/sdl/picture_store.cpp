@@ -2,8 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <numeric>
 
 #include "engine/sdl/parallel.h"
 #include "engine/svg_size.h"
@@ -68,31 +70,59 @@ SDL_Surface* PictureStore::rasterise(const Source& src, const Request& r) const 
     return s;
 }
 
-std::vector<SDL_Surface*> PictureStore::load(const std::vector<Request>& requests) {
+namespace {
+const char* variantOf(const PictureStore::Request& r) { return r.stretch ? "stretch" : "cover"; }
+}  // namespace
+
+std::vector<SDL_Surface*> PictureStore::load(const std::vector<Request>& requests, const std::function<void()>& meanwhile) {
     std::vector<SDL_Surface*> out(requests.size(), nullptr);
+    std::vector<char> fresh(requests.size(), 0);
     // Sources are read here, in turn; the jobs below only read them.
     std::vector<const Source*> sources(requests.size(), nullptr);
     for (size_t i = 0; i < requests.size(); ++i)
         if (isSvg(requests[i].name)) sources[i] = &source(requests[i].name);
-    parallelFor(static_cast<int>(requests.size()), [&](int i) {
-        const Request& r = requests[static_cast<size_t>(i)];
-        const Source* src = sources[static_cast<size_t>(i)];
-        if (!src) {
-            out[static_cast<size_t>(i)] = IMG_Load((imagesDir_ / r.name).c_str());
-            return;
-        }
-        if (!src->ok) return;
-        const std::string variant = r.stretch ? "stretch" : "cover";
-        SDL_Surface* s = disk_ ? disk_->load(src->hash, r.w, r.h, variant) : nullptr;
-        if (!s) {
-            s = rasterise(*src, r);
-            if (s && disk_) disk_->store(src->hash, r.w, r.h, variant, s);
-        }
-        out[static_cast<size_t>(i)] = s;
+    // The largest picture takes longest: started first, it is not left to run alone at the end.
+    std::vector<size_t> order(requests.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return int64_t{requests[a].w} * requests[a].h > int64_t{requests[b].w} * requests[b].h;
     });
-    for (size_t i = 0; i < requests.size(); ++i)
+    {
+        BackgroundJobs jobs(static_cast<int>(requests.size()), [&](int k) {
+            const size_t i = order[static_cast<size_t>(k)];
+            const Request& r = requests[i];
+            const Source* src = sources[i];
+            if (!src) {
+                out[i] = IMG_Load((imagesDir_ / r.name).c_str());
+                return;
+            }
+            if (!src->ok) return;
+            SDL_Surface* s = disk_ ? disk_->load(src->hash, r.w, r.h, variantOf(r)) : nullptr;
+            if (!s) {
+                s = rasterise(*src, r);
+                fresh[i] = s != nullptr;
+            }
+            out[i] = s;
+        });
+        if (meanwhile) meanwhile();
+        jobs.wait();
+    }
+    for (size_t i = 0; i < requests.size(); ++i) {
         if (!out[i]) std::cerr << "hoshifuru: cannot load picture " << (imagesDir_ / requests[i].name).string() << "\n";
+        if (fresh[i] && disk_) toKeep_[out[i]] = {sources[i]->hash, requests[i].w, requests[i].h, variantOf(requests[i])};
+    }
     return out;
+}
+
+void PictureStore::release(SDL_Surface* s) {
+    auto kept = toKeep_.find(s);
+    if (kept == toKeep_.end()) {
+        SDL_FreeSurface(s);
+        return;
+    }
+    Keep k = kept->second;
+    toKeep_.erase(kept);
+    disk_->storeLater(k.hash, k.w, k.h, k.variant, s);
 }
 
 std::vector<std::optional<RasterDiskCache::Hit>> PictureStore::cached(const std::vector<Request>& requests) {
@@ -102,7 +132,7 @@ std::vector<std::optional<RasterDiskCache::Hit>> PictureStore::cached(const std:
         const Request& r = requests[i];
         if (!isSvg(r.name)) continue;
         const Source& src = source(r.name);
-        if (src.ok) out[i] = disk_->find(src.hash, r.w, r.h, r.stretch ? "stretch" : "cover");
+        if (src.ok) out[i] = disk_->find(src.hash, r.w, r.h, variantOf(r));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,8 +31,12 @@ public:
     static bool isSvg(const std::string& name);
     // The SVG's own size in pixels, or nothing when the file cannot be read.
     std::optional<Vec2> naturalSize(const std::string& name);
-    // One surface per request, in order (null where it failed, with a message naming the file).
-    std::vector<SDL_Surface*> load(const std::vector<Request>& requests);
+    // One surface per request, in order (null where it failed, with a message naming the file). They
+    // are made on a few threads, the largest first; `meanwhile` runs on the calling thread as they are.
+    std::vector<SDL_Surface*> load(const std::vector<Request>& requests, const std::function<void()>& meanwhile = {});
+    // Done with a surface load() gave: a new raster goes to the disk cache, written in the background
+    // (which frees it after); any other is freed now.
+    void release(SDL_Surface* s);
     // What the disk cache holds for each request, its pixels not yet read (none where it holds nothing),
     // so that they can be read straight into a texture; and the reading, safe from several threads.
     std::vector<std::optional<RasterDiskCache::Hit>> cached(const std::vector<Request>& requests);
@@ -49,5 +54,11 @@ private:
 
     std::filesystem::path imagesDir_;
     std::unordered_map<std::string, Source> sources_;
+    struct Keep {
+        uint64_t hash;
+        int w, h;
+        const char* variant;
+    };
+    std::unordered_map<SDL_Surface*, Keep> toKeep_;
     RasterDiskCache* disk_ = nullptr;
 };

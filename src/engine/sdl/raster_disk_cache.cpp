@@ -53,6 +53,15 @@ RasterDiskCache::RasterDiskCache(std::filesystem::path dir, uint64_t capBytes) :
     trim();
 }
 
+RasterDiskCache::~RasterDiskCache() {
+    {
+        std::lock_guard lock(queueMutex_);
+        closing_ = true;
+    }
+    queued_.notify_one();
+    if (writer_.joinable()) writer_.join();
+}
+
 uint64_t RasterDiskCache::key(uint64_t contentHash, int w, int h, const std::string& variant) const {
     uint64_t k = hash64(&contentHash, sizeof contentHash);
     k = hash64(&w, sizeof w, k);
@@ -177,6 +186,40 @@ void RasterDiskCache::store(uint64_t contentHash, int w, int h, const std::strin
     std::lock_guard lock(mutex_);
     bytes_ += sizeof hd + row * static_cast<size_t>(s->h);
     if (bytes_ > cap_) trim();
+}
+
+void RasterDiskCache::storeLater(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s) {
+#ifdef HOSHI_NO_THREADS
+    store(contentHash, w, h, variant, s);
+    SDL_FreeSurface(s);
+#else
+    if (!usable_ || !s) {
+        SDL_FreeSurface(s);
+        return;
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back({contentHash, w, h, variant, s});
+        if (!writer_.joinable()) writer_ = std::thread([this] { writeQueued(); });
+    }
+    queued_.notify_one();
+#endif
+}
+
+// The writer thread: each queued raster in turn, until the cache closes with nothing left to write.
+void RasterDiskCache::writeQueued() {
+    for (;;) {
+        Pending p;
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            p = queue_.front();
+            queue_.pop_front();
+        }
+        store(p.contentHash, p.w, p.h, p.variant, p.surface);
+        SDL_FreeSurface(p.surface);
+    }
 }
 
 void RasterDiskCache::trim() {

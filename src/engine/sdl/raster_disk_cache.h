@@ -7,15 +7,22 @@
 #pragma once
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 class RasterDiskCache {
 public:
     RasterDiskCache(std::filesystem::path dir, uint64_t capBytes);
+    // Finishes the writes still queued by storeLater.
+    ~RasterDiskCache();
+    RasterDiskCache(const RasterDiskCache&) = delete;
+    RasterDiskCache& operator=(const RasterDiskCache&) = delete;
 
     // A file whose header is sound for this key: its size and pixel format, before its pixels are read.
     struct Hit {
@@ -33,6 +40,9 @@ public:
     SDL_Surface* load(uint64_t contentHash, int w, int h, const std::string& variant);
     // Writes the surface (any 32-bit format). Safe from several threads.
     void store(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s);
+    // The same on a thread of its own, so that the frame waiting for this raster is not held up by
+    // the write; takes the surface and frees it once written.
+    void storeLater(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s);
     uint64_t bytes() const;
 
 private:
@@ -40,6 +50,7 @@ private:
     std::filesystem::path file(uint64_t key) const;
     void trim();
     void discard(const std::filesystem::path& path);
+    void writeQueued();
 
     std::filesystem::path dir_;
     uint64_t cap_;
@@ -47,6 +58,18 @@ private:
     mutable std::mutex mutex_;
     uint64_t bytes_ = 0;
     bool usable_ = false;
+
+    struct Pending {
+        uint64_t contentHash;
+        int w, h;
+        std::string variant;
+        SDL_Surface* surface;
+    };
+    std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::deque<Pending> queue_;
+    bool closing_ = false;
+    std::thread writer_;
 };
 
 // FNV-1a, 64 bits: content hashes for cache keys.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/exact_blit.h"
@@ -129,8 +130,12 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
     wanted_.clear();
     wantedKeys_.clear();
     drawTree(scene, overlay, fit);
+    if (!wanted_.empty()) makeTextures(wanted_, [&] {
+        settingLabels_ = true;
+        drawTree(scene, overlay, fit);
+        settingLabels_ = false;
+    });
     gathering_ = false;
-    if (!wanted_.empty()) makeTextures(wanted_);
     ops_.clear();
     drawTree(scene, overlay, fit);
 
@@ -388,7 +393,7 @@ void SdlRenderer::drawNode(const Node& n, const WorldXform& p, Vec2 parentReach,
             else if (n.fill && !gathering_) drawRect(n, w, fit);
             break;
         case NodeKind::Text:
-            if (!gathering_) drawText(n, w, fit);
+            if (!gathering_ || settingLabels_) drawText(n, w, fit);
             break;
     }
     if (n.clip) {
@@ -437,18 +442,18 @@ PictureStore::Request SdlRenderer::rasterFor(const std::string& name, float pw, 
     return r;
 }
 
-void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& requests) {
+void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& requests, const std::function<void()>& meanwhile) {
     size_t incoming = 0;
     for (const auto& r : requests) incoming += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
     pictures_.makeRoom(incoming, frameCount_);
     std::vector<PictureStore::Request> rest = surface_ ? readCachedTextures(requests) : requests;
-    std::vector<SDL_Surface*> surfaces = store_.load(rest);
+    std::vector<SDL_Surface*> surfaces = store_.load(rest, meanwhile);
     for (size_t i = 0; i < rest.size(); ++i) {
         SDL_Surface* s = surfaces[i];
         SDL_Texture* tex = s ? readableTexture(s) : nullptr;
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         pictures_.insert(rest[i].key(), tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
-        if (s) SDL_FreeSurface(s);
+        if (s) store_.release(s);
     }
 }
 
@@ -516,6 +521,7 @@ DrawOp& SdlRenderer::record(DrawOp::Kind kind, const Node& n) {
 }
 
 void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, Vec2 reach, const ScreenFit& fit) {
+    if (settingLabels_) return;
     float pw = std::fabs(n.size.x * w.scale.x) * fit.ppu, ph = std::fabs(n.size.y * w.scale.y) * fit.ppu;
     if (pw < 0.5f || ph < 0.5f || n.color.a <= 0.001f) return;
     Vec2 c = fit.toPixels(w.centre);
@@ -658,7 +664,7 @@ TextureCache::Entry* SdlRenderer::textTexture(const Node& n, int fontPx, int box
         if (s) {
             texW = s->w;
             texH = s->h;
-            if (keep && tex) disk_->store(keptHash, boxW, boxH, "label", s);
+            if (keep && tex) disk_->storeLater(keptHash, boxW, boxH, "label", std::exchange(s, nullptr));
         }
     }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -87,7 +88,7 @@ private:
     void drawText(const Node& n, const WorldXform& w, const ScreenFit& fit);
     bool onScreen(Vec2 centre, float w, float h, float rotation) const;
     PictureStore::Request rasterFor(const std::string& name, float pw, float ph);
-    void makeTextures(const std::vector<PictureStore::Request>& requests);
+    void makeTextures(const std::vector<PictureStore::Request>& requests, const std::function<void()>& meanwhile = {});
     std::vector<PictureStore::Request> readCachedTextures(const std::vector<PictureStore::Request>& requests);
     TextureCache::Entry* textTexture(const Node& n, int fontPx, int boxW, int boxH);
     SDL_Surface* composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted);
@@ -123,6 +124,8 @@ private:
     bool keepLabels_ = true;
     // The first pass of a frame only gathers the pictures it lacks, to make them all at once.
     bool gathering_ = false;
+    // Then, while those pictures are made on other threads, a pass sets the frame's labels.
+    bool settingLabels_ = false;
     std::vector<PictureStore::Request> wanted_;
     std::unordered_set<std::string> wantedKeys_;
     SDL_Rect visible_{0, 0, 0, 0};  // the frame, or the clip of the node being drawn
