@@ -3,11 +3,73 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <type_traits>
 #include <utility>
 
 #include "engine/audio_drivers.h"
 
+// The SDL_mixer functions played through. The desktop loads SDL_mixer when a window opens its sound:
+// a headless run never plays, and linking it would load it and its decoders' libraries (fluidsynth,
+// JACK, PulseAudio ...) into every launch, several milliseconds before main. The browser links it in.
+struct MixerFunctions {
+    decltype(&Mix_OpenAudio) openAudio;
+    decltype(&Mix_CloseAudio) closeAudio;
+    decltype(&Mix_AllocateChannels) allocateChannels;
+    decltype(&Mix_LoadWAV) loadWAV;
+    decltype(&Mix_FreeChunk) freeChunk;
+    decltype(&Mix_Volume) volume;
+    decltype(&Mix_PlayChannel) playChannel;
+    decltype(&Mix_HaltChannel) haltChannel;
+    decltype(&Mix_Playing) playing;
+    decltype(&Mix_Pause) pause;
+    decltype(&Mix_Resume) resume;
+};
+
 namespace {
+
+#ifdef __EMSCRIPTEN__
+const MixerFunctions* loadMixer() {
+    static const MixerFunctions linked{&Mix_OpenAudio, &Mix_CloseAudio,  &Mix_AllocateChannels, &Mix_LoadWAV,
+                                       &Mix_FreeChunk, &Mix_Volume,      &Mix_PlayChannel,      &Mix_HaltChannel,
+                                       &Mix_Playing,   &Mix_Pause,       &Mix_Resume};
+    return &linked;
+}
+#else
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+// Null (and said why) when the library or one of its functions is missing.
+const MixerFunctions* loadMixer() {
+    static MixerFunctions loaded{};
+    static const bool ok = [] {
+        void* lib = SDL_LoadObject(kMixerLibrary);  // kept for the life of the process
+        if (!lib) {
+            std::cerr << "hoshifuru: cannot load " << kMixerLibrary << " (" << SDL_GetError() << ")\n";
+            return false;
+        }
+        bool all = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+            if (!fn) {
+                std::cerr << "hoshifuru: " << kMixerLibrary << " has no " << name << "\n";
+                all = false;
+            }
+        };
+        find(loaded.openAudio, "Mix_OpenAudio");
+        find(loaded.closeAudio, "Mix_CloseAudio");
+        find(loaded.allocateChannels, "Mix_AllocateChannels");
+        find(loaded.loadWAV, "Mix_LoadWAV");
+        find(loaded.freeChunk, "Mix_FreeChunk");
+        find(loaded.volume, "Mix_Volume");
+        find(loaded.playChannel, "Mix_PlayChannel");
+        find(loaded.haltChannel, "Mix_HaltChannel");
+        find(loaded.playing, "Mix_Playing");
+        find(loaded.pause, "Mix_Pause");
+        find(loaded.resume, "Mix_Resume");
+        return all;
+    }();
+    return ok ? &loaded : nullptr;
+}
+#endif
 
 // Only the drivers that can work here are tried, in order (engine/audio_drivers.h); one the player
 // names in SDL_AUDIODRIVER is taken as asked. The list goes in SDL's own driver hint: a driver set up
@@ -30,7 +92,8 @@ bool openAudioDriver() {
 }  // namespace
 
 MixerAudio::MixerAudio(EventLog& log, std::filesystem::path soundsDir) : AudioOut(log), soundsDir_(std::move(soundsDir)) {
-    if (openAudioDriver() && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+    mix_ = loadMixer();
+    if (mix_ && openAudioDriver() && mix_->openAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
         open_ = true;
     } else {
         std::cerr << "hoshifuru: no sound device; playing on silently\n";
@@ -39,9 +102,9 @@ MixerAudio::MixerAudio(EventLog& log, std::filesystem::path soundsDir) : AudioOu
 
 MixerAudio::~MixerAudio() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
-        Mix_CloseAudio();
+        mix_->haltChannel(-1);
+        for (auto& [k, c] : chunks_) mix_->freeChunk(c);
+        mix_->closeAudio();
     }
 }
 
@@ -50,7 +113,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     // Clips are WAV as synthesised; the web build carries them compressed as OGG.
     std::filesystem::path file = soundsDir_ / (clip + ".ogg");
     if (!std::filesystem::exists(file)) file = soundsDir_ / (clip + ".wav");
-    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* c = mix_->loadWAV(file.c_str());
     if (!c) std::cerr << "hoshifuru: cannot load sound " << file << "\n";
     chunks_[clip] = c;
     return c;
@@ -58,9 +121,9 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
 
 void MixerAudio::doConfigure(const AudioConfig& config) {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->haltChannel(-1);
     channels_ = config.channels.size();
-    Mix_AllocateChannels(static_cast<int>(channels_) * GROUP);
+    mix_->allocateChannels(static_cast<int>(channels_) * GROUP);
     for (size_t ch = 0; ch < channels_; ++ch) {
         doSetVolume(ch, config.channels[ch].volume);
         if (!config.channels[ch].clip.empty()) name(config.channels[ch].clip);
@@ -79,13 +142,13 @@ void MixerAudio::loadNamedClips() {
 
 void MixerAudio::doSetVolume(size_t ch, float v) {
     if (!open_) return;
-    for (int k = 0; k < GROUP; ++k) Mix_Volume(static_cast<int>(ch) * GROUP + k, static_cast<int>(v * MIX_MAX_VOLUME));
+    for (int k = 0; k < GROUP; ++k) mix_->volume(static_cast<int>(ch) * GROUP + k, static_cast<int>(v * MIX_MAX_VOLUME));
 }
 
 bool MixerAudio::isPlaying(size_t ch) const {
     if (!open_ || ch >= channels_) return false;
     for (int k = 0; k < GROUP; ++k)
-        if (Mix_Playing(static_cast<int>(ch) * GROUP + k)) return true;
+        if (mix_->playing(static_cast<int>(ch) * GROUP + k)) return true;
     return false;
 }
 
@@ -97,23 +160,23 @@ void MixerAudio::doPlay(size_t ch, const std::string& clip, bool oneShot) {
     int target = base;
     if (oneShot) {
         for (int k = 0; k < GROUP; ++k)
-            if (!Mix_Playing(base + k)) {
+            if (!mix_->playing(base + k)) {
                 target = base + k;
                 break;
             }
     } else {
         doStop(ch);
     }
-    Mix_PlayChannel(target, c, 0);
+    mix_->playChannel(target, c, 0);
 }
 
 void MixerAudio::doStop(size_t ch) {
     if (!open_ || ch >= channels_) return;
-    for (int k = 0; k < MixerAudio::GROUP; ++k) Mix_HaltChannel(static_cast<int>(ch) * GROUP + k);
+    for (int k = 0; k < MixerAudio::GROUP; ++k) mix_->haltChannel(static_cast<int>(ch) * GROUP + k);
 }
 
 void MixerAudio::setPaused(bool paused) {
     if (!open_) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused) mix_->pause(-1);
+    else mix_->resume(-1);
 }

@@ -39,6 +39,7 @@ private:
     Mix_Chunk* chunk(const std::string& clip);
     void name(const std::string& clip);
     std::filesystem::path soundsDir_;
+    const struct MixerFunctions* mix_ = nullptr;  // SDL_mixer's functions, when it could be loaded
     bool open_ = false;
     bool loadLater_ = false;
     std::vector<std::string> named_;  // to load, with loadLater
