@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <numeric>
@@ -112,6 +113,16 @@ std::vector<SDL_Surface*> PictureStore::load(const std::vector<Request>& request
         if (fresh[i] && disk_) toKeep_[out[i]] = {sources[i]->hash, requests[i].w, requests[i].h, variantOf(requests[i])};
     }
     return out;
+}
+
+std::optional<std::pair<int, int>> PictureStore::rasterSize(const Request& r) const {
+    auto it = sources_.find(r.name);
+    if (!isSvg(r.name) || it == sources_.end() || !it->second.ok || r.w <= 0 || r.h <= 0) return std::nullopt;
+    if (r.stretch) return std::pair{r.w, r.h};  // the tag is rewritten to exactly that size
+    // IMG_LoadSizedSVG_RW: the largest scale that fits the size asked, in floats, each side rounded up.
+    const float iw = it->second.size.x, ih = it->second.size.y;
+    const float scale = std::min(static_cast<float>(r.w) / iw, static_cast<float>(r.h) / ih);
+    return std::pair{static_cast<int>(std::ceil(iw * scale)), static_cast<int>(std::ceil(ih * scale))};
 }
 
 void PictureStore::release(SDL_Surface* s) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -34,6 +35,11 @@ public:
     // One surface per request, in order (null where it failed, with a message naming the file). They
     // are made on a few threads, the largest first; `meanwhile` runs on the calling thread as they are.
     std::vector<SDL_Surface*> load(const std::vector<Request>& requests, const std::function<void()>& meanwhile = {});
+    // What the SVG loader makes: 32-bit RGBA.
+    static constexpr Uint32 kRasterFormat = SDL_PIXELFORMAT_RGBA32;
+    // The size load() will rasterise a request to, worked out as the SVG loader does (nothing for a PNG
+    // or a picture not read yet), so that its texture can be made while the raster is.
+    std::optional<std::pair<int, int>> rasterSize(const Request& r) const;
     // Done with a surface load() gave: a new raster goes to the disk cache, written in the background
     // (which frees it after); any other is freed now.
     void release(SDL_Surface* s);

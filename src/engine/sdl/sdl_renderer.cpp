@@ -447,10 +447,28 @@ void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& request
     for (const auto& r : requests) incoming += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
     pictures_.makeRoom(incoming, frameCount_);
     std::vector<PictureStore::Request> rest = surface_ ? readCachedTextures(requests) : requests;
-    std::vector<SDL_Surface*> surfaces = store_.load(rest, meanwhile);
+    // Headless, a raster's texture is made while it is rasterised, at the size it will come out (making
+    // one clears its pixels, which costs as much as filling them); one that comes out otherwise is
+    // made after, from the raster.
+    std::vector<SDL_Texture*> early(rest.size(), nullptr);
+    std::vector<SDL_Surface*> surfaces = store_.load(rest, [&] {
+        if (meanwhile) meanwhile();
+        for (size_t i = 0; i < rest.size() && surface_ && exactCopyFormat(PictureStore::kRasterFormat); ++i)
+            if (auto size = store_.rasterSize(rest[i]))
+                early[i] = SDL_CreateTexture(renderer_, PictureStore::kRasterFormat, SDL_TEXTUREACCESS_STREAMING, size->first,
+                                             size->second);
+    });
     for (size_t i = 0; i < rest.size(); ++i) {
         SDL_Surface* s = surfaces[i];
-        SDL_Texture* tex = s ? readableTexture(s) : nullptr;
+        SDL_Texture* tex = early[i];
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        if (tex && !(s && SDL_QueryTexture(tex, &format, nullptr, &w, &h) == 0 && format == s->format->format && w == s->w &&
+                     h == s->h && SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch) == 0)) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+        if (!tex && s) tex = readableTexture(s);
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         pictures_.insert(rest[i].key(), tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
         if (s) store_.release(s);
