@@ -1,5 +1,6 @@
 #include "engine/sdl/fonts.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -75,7 +76,8 @@ const std::string& FontLibrary::identity() {
         auto size = std::filesystem::file_size(path, ec);
         auto time = std::filesystem::last_write_time(path, ec);
         identity_ += path + "#" + std::to_string(index) + "#" + std::to_string(size) + "#" +
-                     std::to_string(time.time_since_epoch().count()) + "\n";
+                     std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count()) +
+                     "\n";
     }
     return identity_;
 }
