@@ -60,6 +60,14 @@ SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, int width, int height,
     // GL, a tenth of a second to start and a hundred megabytes) stands between the frame and the window.
     if (shownIn_ && SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window's surface is fresh shared memory: its pages are taken (a fault each) on a thread of
+    // their own while the first frame is made, not by the first copy into it.
+#ifndef HOSHI_NO_THREADS
+    if (SDL_Surface* screen = shownIn_ ? SDL_GetWindowSurface(shownIn_) : nullptr)
+        screenPages_ = std::thread([screen] {
+            std::memset(screen->pixels, 0, static_cast<size_t>(screen->pitch) * static_cast<size_t>(screen->h));
+        });
+#endif
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!renderer_) {
@@ -78,6 +86,7 @@ SdlRenderer::SdlRenderer(std::filesystem::path imagesDir, SDL_Window* window)
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (screenPages_.joinable()) screenPages_.join();
     pictures_.clear();
     texts_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -97,6 +106,7 @@ void SdlRenderer::setDataDir(const std::filesystem::path& dir, uint64_t diskByte
 
 void SdlRenderer::resize(int width, int height) {
     if (!surface_) return;  // a browser's renderer follows its canvas
+    if (screenPages_.joinable()) screenPages_.join();  // the window's surface is about to be remade
     pictures_.clear();
     texts_.clear();
     labelContent_.clear();
@@ -326,6 +336,7 @@ void SdlRenderer::present() {
     }
     if (!shownIn_) return;
     SDL_RenderFlush(renderer_);
+    if (screenPages_.joinable()) screenPages_.join();
     SDL_Surface* screen = SDL_GetWindowSurface(shownIn_);
     if (!screen) {
         if (!showFailureTold_) std::cerr << "hoshifuru: cannot show the frame in the window: " << SDL_GetError() << "\n";

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -104,6 +105,7 @@ private:
 
     SDL_Surface* surface_ = nullptr;
     SDL_Window* shownIn_ = nullptr;
+    std::thread screenPages_;
     // What the window has not been shown yet: these places, or (whole) all of the frame.
     std::vector<SDL_Rect> unshown_;
     bool unshownWhole_ = true;

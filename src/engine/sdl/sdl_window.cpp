@@ -72,7 +72,6 @@ GameWindow::GameWindow(App& app, AudioOut& audio, const Options& options)
         return;
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
-    setIcon(window_, options.iconFile);
     // The window manager's frame is known only once the window is up: fit again inside it.
     WindowBorders b;
     if (!asked && !remembered &&
@@ -161,6 +160,9 @@ void GameWindow::redraw() {
     if (!renderer_) return;
     app_.render();
     renderer_->present();
+    // After the first frame: decoding the 512-pixel tile would hold that frame up by milliseconds.
+    if (!iconSet_) setIcon(window_, options_.iconFile);
+    iconSet_ = true;
 }
 
 void GameWindow::updateCursor() {

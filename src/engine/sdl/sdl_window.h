@@ -69,4 +69,5 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     bool handShown_ = false;
+    bool iconSet_ = false;
 };
