@@ -47,25 +47,26 @@ FontLibrary::FontLibrary() {
 
 void FontLibrary::setAnswerFile(std::filesystem::path file) { answerFile_ = std::move(file); }
 
-void FontLibrary::locate() {
-    if (located_) return;
+FoundFaces locateFaces(const std::filesystem::path& answerFile) {
+    FoundFaces f;
+    if (!answerFile.empty() && readAnswer(answerFile, f.regular, f.bold)) return f;
+    f = {};  // nothing half read from the answer
+    findSystemFaces(f.regular, f.bold);
+    if (f.bold.path.empty()) f.bold = f.regular;
+    if (!f.regular.path.empty() && !answerFile.empty()) writeAnswer(answerFile, f.regular, f.bold);
+    return f;
+}
+
+void FontLibrary::useFaces(const FoundFaces& faces) {
     located_ = true;
-    FontFace regular, bold;
-    if (!answerFile_.empty() && readAnswer(answerFile_, regular, bold)) {
-        regularPath_ = regular.path;
-        regularIndex_ = regular.index;
-        boldPath_ = bold.path;
-        boldIndex_ = bold.index;
-        return;
-    }
-    regular = bold = {};  // nothing half read from the answer
-    findSystemFaces(regular, bold);
-    if (bold.path.empty()) bold = regular;
-    regularPath_ = regular.path;
-    regularIndex_ = regular.index;
-    boldPath_ = bold.path;
-    boldIndex_ = bold.index;
-    if (!regularPath_.empty() && !answerFile_.empty()) writeAnswer(answerFile_, regular, bold);
+    regularPath_ = faces.regular.path;
+    regularIndex_ = faces.regular.index;
+    boldPath_ = faces.bold.path;
+    boldIndex_ = faces.bold.index;
+}
+
+void FontLibrary::locate() {
+    if (!located_) useFaces(locateFaces(answerFile_));
 }
 
 const std::string& FontLibrary::identity() {

@@ -24,6 +24,14 @@ struct FontFace {
 // Where the system keeps the Regular and Bold faces: fontconfig on desktop, the packed files in the
 // browser. False when the Regular face was not found.
 bool findSystemFaces(FontFace& regular, FontFace& bold);
+// Where in the data folder the faces found are kept between launches.
+inline constexpr const char* kFacesAnswerFile = "fonts.txt";
+struct FoundFaces {
+    FontFace regular, bold;
+};
+// The faces an earlier launch kept in `answerFile`, or else the system's (then kept there for the
+// next launch). Touches nothing else: it may run on a thread of its own while the game starts.
+FoundFaces locateFaces(const std::filesystem::path& answerFile);
 
 class FontLibrary {
 public:
@@ -34,6 +42,8 @@ public:
 
     // Where the fonts found are remembered between launches (empty: ask fontconfig every launch).
     void setAnswerFile(std::filesystem::path file);
+    // The faces locateFaces found (on another thread, while SDL and the window started).
+    void useFaces(const FoundFaces& faces);
     bool ok() {
         locate();
         return !regularPath_.empty();

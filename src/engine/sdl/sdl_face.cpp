@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <fstream>
+#include <future>
 #include <iostream>
 
 #include "engine/app.h"
@@ -89,6 +90,9 @@ int runGame(const RunOptions& options) {
     std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    // Finding the fonts (on a first launch a fontconfig set-up, tens of milliseconds) goes on while
+    // SDL, the save store and the window start.
+    std::future<FoundFaces> faces = std::async(std::launch::async, locateFaces, dataDir / kFacesAnswerFile);
 
     if (options.headless) {
         // Set drivers explicitly: no display and no sound device are needed, and SDL's probing is noise.
@@ -153,7 +157,7 @@ int runGame(const RunOptions& options) {
         CacheBudgets budgets = CacheBudgets::fromSettings(app.settings(), app.fit().widthPx, app.fit().heightPx);
         renderer->setBudgets(budgets);
         renderer->setDataDir(platform.dataDir(), budgets.diskBytes);
-        // After the data folder is known: the faces found by an earlier launch are kept there.
+        renderer->fonts().useFaces(faces.get());
         if (!renderer->fonts().ok()) {
             std::cerr << "hoshifuru: no Japanese font: Noto Sans CJK JP is needed (Debian: fonts-noto-cjk)\n";
             return 2;

@@ -101,7 +101,7 @@ void SdlRenderer::setBudgets(const CacheBudgets& budgets) {
 void SdlRenderer::setDataDir(const std::filesystem::path& dir, uint64_t diskBytes) {
     disk_ = std::make_unique<RasterDiskCache>(dir / "raster-cache", diskBytes);
     store_.setDiskCache(disk_.get());
-    fonts_.setAnswerFile(dir / "fonts.txt");
+    fonts_.setAnswerFile(dir / kFacesAnswerFile);
 }
 
 void SdlRenderer::resize(int width, int height) {
