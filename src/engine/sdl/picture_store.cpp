@@ -131,9 +131,9 @@ void PictureStore::release(SDL_Surface* s) {
         SDL_FreeSurface(s);
         return;
     }
-    Keep k = kept->second;
+    disk_->storeLater(kept->second.hash, kept->second.w, kept->second.h, kept->second.variant, s);
     toKeep_.erase(kept);
-    disk_->storeLater(k.hash, k.w, k.h, k.variant, s);
+    SDL_FreeSurface(s);
 }
 
 std::vector<std::optional<RasterDiskCache::Hit>> PictureStore::cached(const std::vector<Request>& requests) {

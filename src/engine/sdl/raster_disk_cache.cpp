@@ -150,31 +150,31 @@ SDL_Surface* RasterDiskCache::load(uint64_t contentHash, int w, int h, const std
 
 void RasterDiskCache::store(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s) {
     if (!usable_ || !s || s->format->BytesPerPixel != 4) return;
-    uint64_t k = key(contentHash, w, h, variant);
+    write(key(contentHash, w, h, variant), s->format->format, s->w, s->h, s->pixels, static_cast<size_t>(s->pitch));
+}
+
+void RasterDiskCache::write(uint64_t k, Uint32 pixelFormat, int w, int h, const void* pixels, size_t pitch) {
     std::filesystem::path path = file(k);
     std::filesystem::path tmp = path;
     tmp += ".tmp" + std::to_string(SDL_ThreadID());
-    const size_t row = static_cast<size_t>(s->w) * 4;
+    const size_t row = static_cast<size_t>(w) * 4;
+    auto rowAt = [&](int y) { return static_cast<const Bytef*>(pixels) + static_cast<size_t>(y) * pitch; };
     Header hd{};
     std::memcpy(hd.magic, kMagic, sizeof kMagic);
     hd.format = kFormat;
-    hd.pixelFormat = s->format->format;
-    hd.w = static_cast<uint32_t>(s->w);
-    hd.h = static_cast<uint32_t>(s->h);
+    hd.pixelFormat = pixelFormat;
+    hd.w = static_cast<uint32_t>(w);
+    hd.h = static_cast<uint32_t>(h);
     hd.key = k;
     uLong crc = crc32(0, nullptr, 0);
-    for (int y = 0; y < s->h; ++y)
-        crc = crc32(crc, static_cast<const Bytef*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                    static_cast<uInt>(row));
+    for (int y = 0; y < h; ++y) crc = crc32(crc, rowAt(y), static_cast<uInt>(row));
     hd.crc = static_cast<uint32_t>(crc);
     bool ok = false;
     {
         File f(std::fopen(tmp.c_str(), "wb"), std::fclose);
         if (!f) return;
         ok = std::fwrite(&hd, sizeof hd, 1, f.get()) == 1;
-        for (int y = 0; y < s->h && ok; ++y)
-            ok = std::fwrite(static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), 1,
-                             row, f.get()) == row;
+        for (int y = 0; y < h && ok; ++y) ok = std::fwrite(rowAt(y), 1, row, f.get()) == row;
         ok = ok && std::fclose(f.release()) == 0;
     }
     std::error_code ec;
@@ -184,22 +184,24 @@ void RasterDiskCache::store(uint64_t contentHash, int w, int h, const std::strin
         return;
     }
     std::lock_guard lock(mutex_);
-    bytes_ += sizeof hd + row * static_cast<size_t>(s->h);
+    bytes_ += sizeof hd + row * static_cast<size_t>(h);
     if (bytes_ > cap_) trim();
 }
 
-void RasterDiskCache::storeLater(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s) {
+void RasterDiskCache::storeLater(uint64_t contentHash, int w, int h, const std::string& variant, const SDL_Surface* s) {
+    if (!usable_ || !s || s->format->BytesPerPixel != 4) return;
+    Pending p{key(contentHash, w, h, variant), s->format->format, s->w, s->h, {}};
+    const size_t row = static_cast<size_t>(s->w) * 4;
+    p.pixels.resize(row * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(p.pixels.data() + row * static_cast<size_t>(y),
+                    static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), row);
 #ifdef HOSHI_NO_THREADS
-    store(contentHash, w, h, variant, s);
-    SDL_FreeSurface(s);
+    write(p.key, p.pixelFormat, p.w, p.h, p.pixels.data(), row);
 #else
-    if (!usable_ || !s) {
-        SDL_FreeSurface(s);
-        return;
-    }
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back({contentHash, w, h, variant, s});
+        queue_.push_back(std::move(p));
         if (!writer_.joinable()) writer_ = std::thread([this] { writeQueued(); });
     }
     queued_.notify_one();
@@ -214,11 +216,10 @@ void RasterDiskCache::writeQueued() {
             std::unique_lock lock(queueMutex_);
             queued_.wait(lock, [this] { return closing_ || !queue_.empty(); });
             if (queue_.empty()) return;
-            p = queue_.front();
+            p = std::move(queue_.front());
             queue_.pop_front();
         }
-        store(p.contentHash, p.w, p.h, p.variant, p.surface);
-        SDL_FreeSurface(p.surface);
+        write(p.key, p.pixelFormat, p.w, p.h, p.pixels.data(), static_cast<size_t>(p.w) * 4);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class RasterDiskCache {
 public:
@@ -41,8 +42,9 @@ public:
     // Writes the surface (any 32-bit format). Safe from several threads.
     void store(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s);
     // The same on a thread of its own, so that the frame waiting for this raster is not held up by
-    // the write; takes the surface and frees it once written.
-    void storeLater(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s);
+    // the write. The pixels are copied and the caller keeps the surface: another thread must not free
+    // an SDL surface, which unlinks the blits that drew into it from surfaces still in use.
+    void storeLater(uint64_t contentHash, int w, int h, const std::string& variant, const SDL_Surface* s);
     uint64_t bytes() const;
 
 private:
@@ -50,6 +52,7 @@ private:
     std::filesystem::path file(uint64_t key) const;
     void trim();
     void discard(const std::filesystem::path& path);
+    void write(uint64_t key, Uint32 pixelFormat, int w, int h, const void* pixels, size_t pitch);
     void writeQueued();
 
     std::filesystem::path dir_;
@@ -60,10 +63,10 @@ private:
     bool usable_ = false;
 
     struct Pending {
-        uint64_t contentHash;
+        uint64_t key;
+        Uint32 pixelFormat;
         int w, h;
-        std::string variant;
-        SDL_Surface* surface;
+        std::vector<unsigned char> pixels;  // rows without gaps
     };
     std::mutex queueMutex_;
     std::condition_variable queued_;

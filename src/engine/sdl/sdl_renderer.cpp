@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <utility>
 #include <vector>
 
 #include "engine/sdl/exact_blit.h"
@@ -693,7 +692,7 @@ TextureCache::Entry* SdlRenderer::textTexture(const Node& n, int fontPx, int box
         if (s) {
             texW = s->w;
             texH = s->h;
-            if (keep && tex) disk_->storeLater(keptHash, boxW, boxH, "label", std::exchange(s, nullptr));
+            if (keep && tex) disk_->storeLater(keptHash, boxW, boxH, "label", s);
         }
     }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
