@@ -305,11 +305,7 @@ TEST(RasterDiskCache, BackgroundWritesAreFinishedWhenTheCacheCloses) {
     };
     {
         RasterDiskCache cache(rasters.path, 64u << 20);
-        for (int k = 1; k <= 8; ++k) {
-            SDL_Surface* s = pattern(k);
-            cache.storeLater(static_cast<uint64_t>(k), 300, 200, "cover", s);
-            SDL_FreeSurface(s);  // the write has its own copy
-        }
+        for (int k = 1; k <= 8; ++k) cache.storeLater(static_cast<uint64_t>(k), 300, 200, "cover", pattern(k));
     }
     RasterDiskCache cache(rasters.path, 64u << 20);
     for (int k = 1; k <= 8; ++k) {

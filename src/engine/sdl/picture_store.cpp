@@ -133,7 +133,6 @@ void PictureStore::release(SDL_Surface* s) {
     }
     disk_->storeLater(kept->second.hash, kept->second.w, kept->second.h, kept->second.variant, s);
     toKeep_.erase(kept);
-    SDL_FreeSurface(s);
 }
 
 std::vector<std::optional<RasterDiskCache::Hit>> PictureStore::cached(const std::vector<Request>& requests) {

@@ -40,8 +40,8 @@ public:
     // The size load() will rasterise a request to, worked out as the SVG loader does (nothing for a PNG
     // or a picture not read yet), so that its texture can be made while the raster is.
     std::optional<std::pair<int, int>> rasterSize(const Request& r) const;
-    // Done with a surface load() gave: a new raster goes to the disk cache (written in the
-    // background); the surface is freed.
+    // Done with a surface load() gave: a new raster goes to the disk cache, written in the background
+    // (which frees it later); any other is freed now.
     void release(SDL_Surface* s);
     // What the disk cache holds for each request, its pixels not yet read (none where it holds nothing),
     // so that they can be read straight into a texture; and the reading, safe from several threads.

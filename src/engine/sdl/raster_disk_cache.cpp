@@ -60,6 +60,7 @@ RasterDiskCache::~RasterDiskCache() {
     }
     queued_.notify_one();
     if (writer_.joinable()) writer_.join();
+    freeWritten();
 }
 
 uint64_t RasterDiskCache::key(uint64_t contentHash, int w, int h, const std::string& variant) const {
@@ -188,20 +189,18 @@ void RasterDiskCache::write(uint64_t k, Uint32 pixelFormat, int w, int h, const 
     if (bytes_ > cap_) trim();
 }
 
-void RasterDiskCache::storeLater(uint64_t contentHash, int w, int h, const std::string& variant, const SDL_Surface* s) {
-    if (!usable_ || !s || s->format->BytesPerPixel != 4) return;
-    Pending p{key(contentHash, w, h, variant), s->format->format, s->w, s->h, {}};
-    const size_t row = static_cast<size_t>(s->w) * 4;
-    p.pixels.resize(row * static_cast<size_t>(s->h));
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(p.pixels.data() + row * static_cast<size_t>(y),
-                    static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), row);
+void RasterDiskCache::storeLater(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s) {
+    if (!usable_ || !s || s->format->BytesPerPixel != 4) {
+        SDL_FreeSurface(s);
+        return;
+    }
 #ifdef HOSHI_NO_THREADS
-    write(p.key, p.pixelFormat, p.w, p.h, p.pixels.data(), row);
+    store(contentHash, w, h, variant, s);
+    SDL_FreeSurface(s);
 #else
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back(std::move(p));
+        queue_.push_back({key(contentHash, w, h, variant), s});
         if (!writer_.joinable()) writer_ = std::thread([this] { writeQueued(); });
     }
     queued_.notify_one();
@@ -216,11 +215,23 @@ void RasterDiskCache::writeQueued() {
             std::unique_lock lock(queueMutex_);
             queued_.wait(lock, [this] { return closing_ || !queue_.empty(); });
             if (queue_.empty()) return;
-            p = std::move(queue_.front());
+            p = queue_.front();
             queue_.pop_front();
         }
-        write(p.key, p.pixelFormat, p.w, p.h, p.pixels.data(), static_cast<size_t>(p.w) * 4);
+        const SDL_Surface* s = p.surface;
+        write(p.key, s->format->format, s->w, s->h, s->pixels, static_cast<size_t>(s->pitch));
+        std::lock_guard lock(queueMutex_);
+        written_.push_back(p.surface);
     }
+}
+
+void RasterDiskCache::freeWritten() {
+    std::vector<SDL_Surface*> done;
+    {
+        std::lock_guard lock(queueMutex_);
+        done.swap(written_);
+    }
+    for (SDL_Surface* s : done) SDL_FreeSurface(s);
 }
 
 void RasterDiskCache::trim() {

@@ -42,9 +42,12 @@ public:
     // Writes the surface (any 32-bit format). Safe from several threads.
     void store(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s);
     // The same on a thread of its own, so that the frame waiting for this raster is not held up by
-    // the write. The pixels are copied and the caller keeps the surface: another thread must not free
-    // an SDL surface, which unlinks the blits that drew into it from surfaces still in use.
-    void storeLater(uint64_t contentHash, int w, int h, const std::string& variant, const SDL_Surface* s);
+    // the write. Takes the surface: that thread only reads its pixels, and hands it back to be freed
+    // by freeWritten() on this thread (freeing an SDL surface unlinks the blits that drew into it,
+    // which must not happen while this thread blits).
+    void storeLater(uint64_t contentHash, int w, int h, const std::string& variant, SDL_Surface* s);
+    // Frees the surfaces written since the last call. Call it from the thread that called storeLater.
+    void freeWritten();
     uint64_t bytes() const;
 
 private:
@@ -64,13 +67,12 @@ private:
 
     struct Pending {
         uint64_t key;
-        Uint32 pixelFormat;
-        int w, h;
-        std::vector<unsigned char> pixels;  // rows without gaps
+        SDL_Surface* surface;
     };
     std::mutex queueMutex_;
     std::condition_variable queued_;
     std::deque<Pending> queue_;
+    std::vector<SDL_Surface*> written_;
     bool closing_ = false;
     std::thread writer_;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/exact_blit.h"
@@ -133,6 +134,7 @@ void SdlRenderer::sceneChanged() {
 
 void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit& fit) {
     if (!renderer_) return;
+    if (disk_) disk_->freeWritten();  // rasters and labels kept on disk since the last frame
     ++frameCount_;
     // First the pictures this frame lacks, made together; then the frame's draws, in order.
     gathering_ = true;
@@ -692,7 +694,7 @@ TextureCache::Entry* SdlRenderer::textTexture(const Node& n, int fontPx, int box
         if (s) {
             texW = s->w;
             texH = s->h;
-            if (keep && tex) disk_->storeLater(keptHash, boxW, boxH, "label", s);
+            if (keep && tex) disk_->storeLater(keptHash, boxW, boxH, "label", std::exchange(s, nullptr));
         }
     }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
