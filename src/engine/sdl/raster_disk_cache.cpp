@@ -111,11 +111,12 @@ bool RasterDiskCache::read(const Hit& hit, void* pixels, int pitch) {
         const size_t all = row * static_cast<size_t>(hit.h);
         ok = ok && std::fread(pixels, 1, all, f.get()) == all;
         if (ok) crc = crc32_z(crc, static_cast<const Bytef*>(pixels), all);
-    }
-    for (int y = 0; y < hit.h && ok && static_cast<size_t>(pitch) != row; ++y) {
-        auto* dst = static_cast<Bytef*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-        ok = std::fread(dst, 1, row, f.get()) == row;
-        crc = crc32(crc, dst, static_cast<uInt>(row));
+    } else {
+        for (int y = 0; y < hit.h && ok; ++y) {
+            auto* dst = static_cast<Bytef*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+            ok = std::fread(dst, 1, row, f.get()) == row;
+            crc = crc32(crc, dst, static_cast<uInt>(row));
+        }
     }
     ok = ok && crc == hit.crc && std::fgetc(f.get()) == EOF;
     f.reset();

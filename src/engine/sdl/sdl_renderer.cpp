@@ -344,21 +344,18 @@ void SdlRenderer::present() {
         showFailureTold_ = true;
         return;
     }
-    // The window may have changed size before the frame followed: then all of it, what does not fit cut off.
-    SDL_Rect whole{0, 0, std::min(screen->w, surface_->w), std::min(screen->h, surface_->h)};
-    if (screen->w != surface_->w || screen->h != surface_->h) {
-        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        unshownWhole_ = true;
-        whole = {0, 0, screen->w, screen->h};
-    }
-    if (unshownWhole_) unshown_.assign(1, whole);
+    // The window may have changed size before the frame followed: then all of it, black where the
+    // frame does not reach, what does not fit cut off.
+    const bool resized = screen->w != surface_->w || screen->h != surface_->h;
+    if (resized) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    const SDL_Rect both{0, 0, std::min(screen->w, surface_->w), std::min(screen->h, surface_->h)};
+    if (unshownWhole_ || resized) unshown_.assign(1, both);
     unshownWhole_ = false;
     if (unshown_.empty()) return;
     const bool sameLayout = screen->format->BytesPerPixel == 4 && screen->format->Rmask == surface_->format->Rmask &&
                             screen->format->Gmask == surface_->format->Gmask && screen->format->Bmask == surface_->format->Bmask;
     for (SDL_Rect& r : unshown_) {
-        SDL_Rect bounds{0, 0, std::min(screen->w, surface_->w), std::min(screen->h, surface_->h)};
-        if (!SDL_IntersectRect(&r, &bounds, &r)) continue;
+        if (!SDL_IntersectRect(&r, &both, &r)) continue;
         if (!sameLayout) {
             SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
             SDL_Rect dst = r;
@@ -371,7 +368,8 @@ void SdlRenderer::present() {
                         static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch + r.x * 4,
                         static_cast<size_t>(r.w) * 4);
     }
-    SDL_UpdateWindowSurfaceRects(shownIn_, unshown_.data(), static_cast<int>(unshown_.size()));
+    if (resized) SDL_UpdateWindowSurface(shownIn_);
+    else SDL_UpdateWindowSurfaceRects(shownIn_, unshown_.data(), static_cast<int>(unshown_.size()));
     unshown_.clear();
 }
 
@@ -459,7 +457,7 @@ void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& request
     for (const auto& r : requests) incoming += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
     pictures_.makeRoom(incoming, frameCount_);
     std::vector<PictureStore::Request> rest = surface_ ? readCachedTextures(requests) : requests;
-    // Headless, a raster's texture is made while it is rasterised, at the size it will come out (making
+    // On the software frame, a raster's texture is made while it is rasterised, at the size it will come out (making
     // one clears its pixels, which costs as much as filling them); one that comes out otherwise is
     // made after, from the raster.
     std::vector<SDL_Texture*> early(rest.size(), nullptr);
@@ -487,8 +485,8 @@ void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& request
     }
 }
 
-// Headless: rasters the disk cache holds are read straight into their textures, on a few threads,
-// with no surface in between to zero and copy. Returns the requests still to make.
+// On the software frame, rasters the disk cache holds are read straight into their textures, on a few
+// threads, with no surface in between to zero and copy. Returns the requests still to make.
 std::vector<PictureStore::Request> SdlRenderer::readCachedTextures(const std::vector<PictureStore::Request>& requests) {
     std::vector<std::optional<RasterDiskCache::Hit>> hits = store_.cached(requests);
     struct Target {
@@ -501,16 +499,10 @@ std::vector<PictureStore::Request> SdlRenderer::readCachedTextures(const std::ve
     std::vector<Target> targets;
     std::vector<PictureStore::Request> rest;
     for (size_t i = 0; i < requests.size(); ++i) {
-        SDL_Texture* tex = hits[i] && exactCopyFormat(hits[i]->format)
-                               ? SDL_CreateTexture(renderer_, hits[i]->format, SDL_TEXTUREACCESS_STREAMING, hits[i]->w, hits[i]->h)
-                               : nullptr;
-        Target t{i, tex, nullptr, 0, false};
-        if (tex && SDL_LockTexture(tex, nullptr, &t.pixels, &t.pitch) == 0) {
-            targets.push_back(t);
-        } else {
-            if (tex) SDL_DestroyTexture(tex);
-            rest.push_back(requests[i]);
-        }
+        Target t{i, nullptr, nullptr, 0, false};
+        t.tex = hits[i] ? lockedTexture(*hits[i], t.pixels, t.pitch) : nullptr;
+        if (t.tex) targets.push_back(t);
+        else rest.push_back(requests[i]);
     }
     parallelFor(static_cast<int>(targets.size()), [&](int k) {
         Target& t = targets[static_cast<size_t>(k)];
@@ -720,16 +712,22 @@ uint64_t SdlRenderer::keptLabelHash(const Node& n, const std::string& content, i
     return hash64(fonts.data(), fonts.size(), h);
 }
 
-// A kept raster as a texture: headless read straight into it, in a window through a surface.
+// On the software frame, a streaming texture the size and format of a kept raster, locked for its
+// pixels to be read into; null where there is no such frame or texture.
+SDL_Texture* SdlRenderer::lockedTexture(const RasterDiskCache::Hit& hit, void*& pixels, int& pitch) {
+    if (!surface_ || !exactCopyFormat(hit.format)) return nullptr;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, hit.format, SDL_TEXTUREACCESS_STREAMING, hit.w, hit.h);
+    if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) return tex;
+    if (tex) SDL_DestroyTexture(tex);
+    return nullptr;
+}
+
+// A kept raster as a texture: on the software frame read straight into it, in the browser through a
+// surface.
 SDL_Texture* SdlRenderer::keptTexture(const RasterDiskCache::Hit& hit) {
-    if (surface_ && exactCopyFormat(hit.format)) {
-        SDL_Texture* tex = SDL_CreateTexture(renderer_, hit.format, SDL_TEXTUREACCESS_STREAMING, hit.w, hit.h);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
-            if (tex) SDL_DestroyTexture(tex);
-            return nullptr;
-        }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_Texture* tex = lockedTexture(hit, pixels, pitch)) {
         bool ok = disk_->read(hit, pixels, pitch);
         SDL_UnlockTexture(tex);
         if (ok) return tex;
@@ -776,7 +774,7 @@ bool SdlRenderer::savePNG(const std::filesystem::path& file) {
     int w = 0, h = 0;
     if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-        // Headless: the frame's own pixels, without reading them back into a copy.
+        // The software frame's own pixels, without reading them back into a copy.
         SDL_RenderFlush(renderer_);
         return writeFastPng(file, static_cast<const uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch,
                             PixelOrder::Bgra);

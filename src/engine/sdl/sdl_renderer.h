@@ -95,6 +95,7 @@ private:
     SDL_Surface* composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted);
     uint64_t keptLabelHash(const Node& n, const std::string& content, int boxW);
     SDL_Texture* keptTexture(const RasterDiskCache::Hit& hit);
+    SDL_Texture* lockedTexture(const RasterDiskCache::Hit& hit, void*& pixels, int& pitch);
     SDL_Texture* readableTexture(SDL_Surface* s);
     void drawArea(SDL_Rect area, bool part);
     bool drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect area);
