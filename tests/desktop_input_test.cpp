@@ -107,6 +107,45 @@ TEST(DesktopKeys, AYesNoDialogTakesEnterOnlyOnceAButtonIsPicked) {
     EXPECT_EQ(f.app.focusedAction(), "NO");
 }
 
+TEST(DesktopKeys, TabAndTheArrowsWalkAFocusOverWhatATapCouldReach) {
+    KeysFixture f;
+    auto focusAfter = [&](const char* k, bool shift = false) {
+        f.app.keyPress(k, shift);
+        f.app.frame();
+        EXPECT_TRUE(f.actions().empty()) << k << " only moves the focus";
+        return f.app.focusedAction();
+    };
+    // Reading order: the top row, then a row of three a few units apart; covered, clipped and hidden
+    // buttons are skipped; it goes round both ways.
+    Actions order;
+    for (int i = 0; i < 5; ++i) order.push_back(focusAfter("tab"));
+    EXPECT_EQ(order, (Actions{"CLOSE", "WEST", "OK", "EAST", "CLOSE"}));
+    EXPECT_EQ(focusAfter("tab", true), "EAST");
+
+    // The arrows go to the nearest button that way, and stay where there is none.
+    struct Step {
+        const char* key;
+        const char* focused;
+    } steps[] = {{"left", "OK"}, {"left", "WEST"}, {"left", "WEST"}, {"up", "CLOSE"}, {"down", "OK"},
+                 {"down", "OK"}, {"right", "EAST"}};
+    for (const Step& s : steps) EXPECT_EQ(focusAfter(s.key), s.focused) << s.key;
+
+    // Enter presses the focused button before the scene's own next.
+    EXPECT_EQ(f.key("return"), Actions{"EAST"});
+    // Out of reach, the focus is not drawn and Enter is the scene's again; it comes back with its button.
+    f.node("eastBtn").shown = false;
+    EXPECT_EQ(f.key("return"), Actions{"OK"});
+    EXPECT_EQ(f.app.focusedAction(), "");
+    f.node("eastBtn").shown = true;
+    f.app.frame();
+    EXPECT_EQ(f.app.focusedAction(), "EAST");
+    // The mouse takes over from the keys.
+    f.app.pointerDown({0, -520});
+    f.app.pointerUp({0, -520});
+    EXPECT_EQ(f.app.focusedAction(), "");
+    EXPECT_EQ(f.key("return"), Actions{"OK"});
+}
+
 TEST(DesktopKeys, TheKeyMapIsCheckedWhenTheSceneLoads) {
     struct Case {
         const char* keys;
@@ -346,4 +385,64 @@ TEST(DesktopKeys, SpaceLeavesTheEndsOfARunForTheTitle) {
         h.wait(1.1);
         EXPECT_EQ(h.app.sceneName(), "TitleScene");
     }
+}
+
+// A whole run with the keyboard alone: Tab to a button and Enter, as a player without a mouse would,
+// from the title's START through the map, the talks and the offers to an ending.
+TEST(DesktopKeys, ARunFromTheTitleToAnEndingWithKeysAlone) {
+    struct KeysOnly : GameKeys {
+        void choose(const std::string& action) {
+            for (int i = 0; i < 80 && app.focusedAction() != action; ++i) key("tab");
+            ASSERT_EQ(app.focusedAction(), action) << "Tab reaches it";
+            key("return");
+        }
+        void travel(int town) {
+            choose("MAP");
+            wait(0.5);
+            choose("place:" + std::to_string(town));
+            wait(0.5);
+            choose("MAP_MOVE");
+            wait(0.5);
+            choose("CONFIRM_OK");
+            wait(6.1);
+            ASSERT_EQ(game().currentPlaceIndex, town);
+        }
+        void talk(int person) {
+            choose("HUMAN" + std::to_string(person + 1));
+            wait(1.6);
+            for (int step = 0; step < 80 && shown("vWinMessageBackImg"); ++step) {
+                if (shown("winItemGetObj")) choose("ITEMGET_YES");
+                else if (shown("winConfirmObj")) choose("CONFIRM_OK");
+                else key("space");
+                wait(0.2);
+            }
+            wait(1.1);
+            ASSERT_FALSE(shown("vWinMessageBackImg")) << "the talk with person " << person << " ended";
+        }
+    } h;
+    h.app.loadScene("TitleScene");
+    h.wait(3);
+    h.key("return");  // the bare title's advance is START
+    h.wait(6);
+    ASSERT_EQ(h.app.sceneName(), "GameScene");
+    for (int town : {6, 3, 0}) h.travel(town);
+    h.talk(0);  // the fishmonger's errand
+    for (int town : {3, 6, 6}) h.travel(town);  // the fisherman fishes at night
+    h.talk(2);
+    ASSERT_EQ(h.store().getString(SaveKeys::DATA_HAVING_ITEM, ""), "ITEM_FISH");
+    h.choose("MAP");
+    h.wait(0.5);
+    h.choose("place:3");
+    h.wait(0.5);
+    h.choose("MAP_MOVE");
+    h.wait(0.5);
+    h.choose("CONFIRM_OK");
+    h.wait(6.1);
+    ASSERT_EQ(h.app.sceneName(), "EndingScene");
+    for (int i = 0; i < 200 && h.app.sceneName() == "EndingScene"; ++i) {
+        h.key("space");
+        h.wait(0.5);
+    }
+    EXPECT_EQ(h.app.sceneName(), "TitleScene") << "the ending plays through to the title";
+    EXPECT_EQ(h.store().getString(SaveKeys::DATA_CLEAR_INFO, ""), "0,1,0,0,0,0,0,0,0");
 }

@@ -118,7 +118,7 @@ void App::loadScene(const std::string& name) {
     tapGuard_.setSeconds(scene_->numberOr("tapGuardSeconds", 0.0));
     tapGuard_.reset(tapRoots());
     input_.held = nullptr;
-    input_.focused.clear();
+    input_.focus = nullptr;
 }
 
 

@@ -74,7 +74,9 @@ public:
     // --- Desktop input (app_input.cpp) ---
     // A key went down: it counts as down during the next frame (the developer keys), and Space,
     // Enter, Escape and the arrows press buttons through the scene's key map (engine/key_map.h).
-    void keyPress(const std::string& name);
+    // Tab (Shift+Tab backwards) and the arrows move a focus ring over what a tap could reach, and
+    // Space or Enter press the focused button.
+    void keyPress(const std::string& name, bool shift = false);
     // The mouse, in canvas units: a button acts on release inside the button it went down on; while
     // held it looks pressed, leaving it cancels; the button under the pointer looks hovered.
     void pointerDown(Vec2 p);
@@ -83,8 +85,8 @@ public:
     void pointerLeave();
     // Whether a click here would reach a button (the window shows the hand cursor).
     bool pointerOverButton() const;
-    // The action of the yes/no button picked with the arrows, or empty.
-    const std::string& focusedAction() const { return input_.focused; }
+    // The action of the button the keys have focused, while a tap could reach it; or empty.
+    std::string focusedAction() const;
 
     Scene* scene() { return scene_.get(); }
     SceneController* controller() { return controller_.get(); }
@@ -129,6 +131,10 @@ private:
     };
     std::optional<ActiveChoice> activeChoice() const;
     void choiceKey(const ActiveChoice& choice, KeyRole role);
+    // Every button a tap could reach now, in reading order: top row first, left to right.
+    std::vector<const Node*> reachableButtons() const;
+    const Node* reachableFocus() const;
+    void moveFocus(KeyRole role);
     const Node* hoveredButton() const;
     void buildFocusRing();
     void updateFocus();
@@ -163,7 +169,7 @@ private:
     struct InputState {
         std::optional<Vec2> pointer;    // the mouse, while over the window
         const Node* held = nullptr;     // the button the mouse went down on (compared, never read)
-        std::string focused;            // the picked button of a yes/no dialog
+        const Node* focus = nullptr;    // the button the keys picked (compared, read only while reachable)
         Node* focusRing = nullptr;      // drawn around it, in the overlay
     } input_;
     std::optional<Vec2> pressedAt_;  // where the pointer last went down, until the next frame

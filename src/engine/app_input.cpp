@@ -5,6 +5,7 @@
 //   mouse         pointerDown / Move / Up / Leave, the hovered button
 //   looks         the focus ring, darkened buttons for one render, what the idle check hashes
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app.h"
 #include "engine/hit_test.h"
@@ -16,21 +17,37 @@ constexpr float kRingWidth = 3;  // canvas units
 constexpr float kRingGap = 5;    // between the button's edge and the ring
 constexpr float kHoverShade = 0.9f;
 constexpr float kHeldShade = 0.75f;
+constexpr float kSameRow = 24;  // canvas units
 
 }  // namespace
 
 // --- Keys ---------------------------------------------------------------------------------------
 
-void App::keyPress(const std::string& name) {
+void App::keyPress(const std::string& name, bool shift) {
     keysDown_[name] = 1;
-    KeyRole role = keyRole(name);
+    KeyRole role = keyRole(name, shift);
     if (role == KeyRole::None || !scene_) return;
     if (std::optional<ActiveChoice> choice = activeChoice()) {
         choiceKey(*choice, role);
         return;
     }
+    switch (role) {
+        case KeyRole::Next:
+            if (const Node* focus = reachableFocus()) {
+                dispatch(*focus);
+                return;
+            }
+            break;
+        case KeyRole::FocusNext:
+        case KeyRole::FocusPrev:
+        case KeyRole::Up:
+        case KeyRole::Down: moveFocus(role); return;
+        default: break;
+    }
     for (const std::string& action : scene_->keys.actionsFor(role))
         if (press(action)) return;
+    // Left and Right page what has pages; elsewhere they move the focus like Up and Down.
+    if (role == KeyRole::Left || role == KeyRole::Right) moveFocus(role);
 }
 
 std::optional<App::ActiveChoice> App::activeChoice() const {
@@ -52,42 +69,107 @@ std::optional<App::ActiveChoice> App::activeChoice() const {
 
 void App::choiceKey(const ActiveChoice& choice, KeyRole role) {
     const auto& buttons = choice.buttons;
-    auto at = std::find_if(buttons.begin(), buttons.end(), [&](const Node* b) { return b->action == input_.focused; });
+    auto at = std::find(buttons.begin(), buttons.end(), input_.focus);
     const bool picked = at != buttons.end();
     switch (role) {
         case KeyRole::Next:
             // Nothing is pressed until the player has picked a button.
             if (picked) {
-                std::string action = input_.focused;
-                input_.focused.clear();
-                press(action);
+                const Node* button = std::exchange(input_.focus, nullptr);
+                dispatch(*button);
             }
             break;
         case KeyRole::Back:
-            input_.focused.clear();
+            input_.focus = nullptr;
             press(choice.choice->no);
             break;
         case KeyRole::Left:
         case KeyRole::Up:
-            input_.focused = (picked && at != buttons.begin() ? *(at - 1) : buttons.front())->action;
+        case KeyRole::FocusPrev:
+            input_.focus = picked && at != buttons.begin() ? *(at - 1) : buttons.front();
             break;
         case KeyRole::Right:
         case KeyRole::Down:
-            input_.focused = (picked && at + 1 != buttons.end() ? *(at + 1) : buttons.back())->action;
+        case KeyRole::FocusNext:
+            input_.focus = picked && at + 1 != buttons.end() ? *(at + 1) : buttons.back();
             break;
         case KeyRole::None: break;
     }
     updateFocus();
 }
 
-// The pick lasts while its dialog is up; a dialog that closes and opens again starts unpicked.
+std::vector<const Node*> App::reachableButtons() const {
+    std::vector<const Node*> roots = tapRoots();
+    std::vector<std::pair<Vec2, const Node*>> found;
+    for (const Node* b : allButtons(roots)) {
+        Vec2 c = worldXform(*b).centre;
+        if (reachableAt(*b, c) && hitTest(roots, c) == b) found.emplace_back(c, b);
+    }
+    // Top to bottom; buttons within a few units of a row's first one read as that row, left to right.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first.y > b.first.y; });
+    for (size_t rowStart = 0; rowStart < found.size();) {
+        size_t rowEnd = rowStart + 1;
+        while (rowEnd < found.size() && found[rowStart].first.y - found[rowEnd].first.y <= kSameRow) ++rowEnd;
+        std::stable_sort(found.begin() + rowStart, found.begin() + rowEnd,
+                         [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+        rowStart = rowEnd;
+    }
+    std::vector<const Node*> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+const Node* App::reachableFocus() const {
+    if (!input_.focus) return nullptr;
+    for (const Node* b : reachableButtons())
+        if (b == input_.focus) return b;
+    return nullptr;
+}
+
+std::string App::focusedAction() const {
+    const Node* f = reachableFocus();
+    return f ? f->action : std::string();
+}
+
+// Tab walks the reading order round; an arrow goes to the nearest button whose centre lies that way
+// (within about 60 degrees), a sideways step counting double, and stays put where there is none.
+void App::moveFocus(KeyRole role) {
+    std::vector<const Node*> buttons = reachableButtons();
+    if (buttons.empty()) return;
+    auto at = std::find(buttons.begin(), buttons.end(), input_.focus);
+    if (at == buttons.end()) {
+        input_.focus = role == KeyRole::FocusPrev ? buttons.back() : buttons.front();
+    } else if (role == KeyRole::FocusNext) {
+        input_.focus = at + 1 == buttons.end() ? buttons.front() : *(at + 1);
+    } else if (role == KeyRole::FocusPrev) {
+        input_.focus = at == buttons.begin() ? buttons.back() : *(at - 1);
+    } else {
+        Vec2 dir{role == KeyRole::Right ? 1.0f : role == KeyRole::Left ? -1.0f : 0.0f,
+                 role == KeyRole::Up ? 1.0f : role == KeyRole::Down ? -1.0f : 0.0f};
+        Vec2 from = worldXform(**at).centre;
+        float best = 0;
+        for (const Node* b : buttons) {
+            Vec2 c = worldXform(*b).centre;
+            float dx = c.x - from.x, dy = c.y - from.y;
+            float along = dx * dir.x + dy * dir.y, across = std::fabs(dx * dir.y - dy * dir.x);
+            if (b == *at || along < 1 || across > 2 * along) continue;  // not that way
+            float score = along + 2 * across;
+            if (!best || score < best) {
+                best = score;
+                input_.focus = b;
+            }
+        }
+    }
+    updateFocus();
+}
+
+// The focus lasts while a tap could reach its button, and comes back with it after a window over it
+// closes; a yes/no dialog that closes and opens again starts unpicked.
 void App::updateFocus() {
-    const Node* focused = nullptr;
-    if (!input_.focused.empty()) {
-        if (std::optional<ActiveChoice> c = activeChoice())
-            for (const Node* b : c->buttons)
-                if (b->action == input_.focused) focused = b;
-        if (!focused) input_.focused.clear();
+    const Node* focused = reachableFocus();
+    if (!focused && input_.focus && scene_) {
+        for (const KeyChoice& c : scene_->keys.choices)
+            if (input_.focus->action == c.yes || input_.focus->action == c.no) input_.focus = nullptr;
     }
     Node& ring = *input_.focusRing;
     ring.shown = focused != nullptr;
@@ -124,6 +206,7 @@ void App::buildFocusRing() {
 
 void App::pointerDown(Vec2 p) {
     input_.pointer = p;
+    input_.focus = nullptr;  // the mouse takes over from the keys
     pressedAt_ = p;
     const Node* hit = hitTest(tapRoots(), p);
     input_.held = hit && hit->isButton() ? hit : nullptr;

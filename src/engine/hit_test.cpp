@@ -35,9 +35,11 @@ const Node* topmost(const Node& n, Vec2 p) {
     return nullptr;
 }
 
+// An empty action collects every button; hidden subtrees hold nothing a tap could reach.
 void collect(const Node& n, const std::string& action, std::vector<const Node*>& out) {
+    if (action.empty() && !n.shown) return;
     for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) collect(**it, action, out);
-    if (n.isButton() && n.action == action) out.push_back(&n);
+    if (n.isButton() && (action.empty() || n.action == action)) out.push_back(&n);
 }
 
 }  // namespace
@@ -51,5 +53,11 @@ const Node* hitTest(const std::vector<const Node*>& roots, Vec2 p) {
 std::vector<const Node*> buttonsWithAction(const std::vector<const Node*>& roots, const std::string& action) {
     std::vector<const Node*> out;
     for (const Node* r : roots) collect(*r, action, out);
+    return out;
+}
+
+std::vector<const Node*> allButtons(const std::vector<const Node*>& roots) {
+    std::vector<const Node*> out;
+    for (const Node* r : roots) collect(*r, "", out);
     return out;
 }

@@ -13,3 +13,5 @@ bool reachableAt(const Node& node, Vec2 p);
 const Node* hitTest(const std::vector<const Node*>& roots, Vec2 p);
 // Buttons with this action, topmost first.
 std::vector<const Node*> buttonsWithAction(const std::vector<const Node*>& roots, const std::string& action);
+// Every shown button under the roots, topmost first.
+std::vector<const Node*> allButtons(const std::vector<const Node*>& roots);

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-KeyRole keyRole(const std::string& k) {
+KeyRole keyRole(const std::string& k, bool shift) {
+    if (k == "tab") return shift ? KeyRole::FocusPrev : KeyRole::FocusNext;
     if (k == "space" || k == "return" || k == "keypad enter") return KeyRole::Next;
     if (k == "escape" || k == "ac back") return KeyRole::Back;
     if (k == "left") return KeyRole::Left;

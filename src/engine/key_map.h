@@ -9,6 +9,10 @@
 // driver's press), so a key never reaches what a finger could not. While a choice's buttons are
 // reachable the arrows pick one of them (drawn focused), Space and Enter press only the picked one,
 // and Escape presses its "no": no key accepts, moves, accuses or erases by accident.
+//
+// Outside a choice, Tab and Shift+Tab walk a focus ring over every button a tap could reach, the
+// arrows move it to the nearest button that way (Left and Right first try their own actions, which
+// page lists), and Space or Enter press the focused button before the scene's own next.
 #pragma once
 #include <array>
 #include <functional>
@@ -16,10 +20,11 @@
 #include <string>
 #include <vector>
 
-enum class KeyRole { None, Next, Back, Left, Right, Up, Down };
+enum class KeyRole { None, Next, Back, Left, Right, Up, Down, FocusNext, FocusPrev };
 
-// The role of an SDL key name (lower case): space, return and keypad enter are Next, escape is Back.
-KeyRole keyRole(const std::string& keyName);
+// The role of an SDL key name (lower case): space, return and keypad enter are Next, escape is Back,
+// tab moves the focus on (with shift, back).
+KeyRole keyRole(const std::string& keyName, bool shift = false);
 
 struct KeyChoice {
     std::string yes, no;

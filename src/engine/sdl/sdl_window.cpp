@@ -165,6 +165,11 @@ void GameWindow::redraw() {
     iconSet_ = true;
 }
 
+void GameWindow::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void GameWindow::updateCursor() {
     bool over = app_.pointerOverButton();
     if (over == handShown_) return;
@@ -192,11 +197,13 @@ bool GameWindow::handle(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;  // holding a key presses once
             std::string k = keyName(e.key.keysym.sym);
-            if (k == "f11") {
-                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            const Uint16 mod = e.key.keysym.mod;
+            // Alt+Enter is the desktop's other full-screen key; it must not also advance the talk.
+            if (k == "f11" || ((mod & KMOD_ALT) && (k == "return" || k == "keypad enter"))) {
+                toggleFullscreen();
+                if (k != "f11") break;
             }
-            app_.keyPress(k);
+            app_.keyPress(k, (mod & KMOD_SHIFT) != 0);
             break;
         }
         case SDL_WINDOWEVENT:

@@ -194,7 +194,9 @@ private:
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) app_->pointerMove(mouseAt(e.motion.x, e.motion.y));
                 break;
-            case SDL_KEYDOWN: app_->keyPress(keyName(e.key.keysym.sym)); break;
+            case SDL_KEYDOWN:
+                app_->keyPress(keyName(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     app_->setFit(fitToSafeArea());
