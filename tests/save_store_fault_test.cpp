@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -83,13 +84,9 @@ TEST(SaveStoreFaults, DamageIsMovedAsideAndAFreshStoreUsed) {
              io.seekp(4096 + 8);  // page 2 holds the table; the index that answers count(*) is elsewhere
              io << std::string(3000, '\xab');
          }},
-        {"a prefs table with other columns",
-         [](const fs::path& f) {
-             Other o(f);
-             o.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, extra);"
-                    "INSERT INTO prefs VALUES('SOUND', 0, 1)");
-         }},
         {"a prefs table without its key", [](const fs::path& f) { Other(f).exec("CREATE TABLE prefs(k, v)"); }},
+        {"a prefs table keyed by two columns",
+         [](const fs::path& f) { Other(f).exec("CREATE TABLE prefs(key, value, at, PRIMARY KEY(key, at))"); }},
     };
     for (const auto& c : cases) {
         fs::path dir = freshDir("damage");
@@ -341,4 +338,125 @@ TEST(SaveStoreFaults, AKilledPurchaseIsNeverHalfDone) {
     }
     EXPECT_EQ(torn, 0) << "kills that left the purchase half done";
     EXPECT_GT(bought, 0) << "no kill landed after a purchase";
+}
+
+// A place the game cannot even look at: the launch plays on from memory and says so once, and the
+// place is left as it was found.
+TEST(SaveStoreFaults, APlaceThatCannotBeCheckedPlaysFromMemory) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& dir)> make;  // gives the store's file
+        bool asNobody;
+    } cases[] = {
+        {"save.db a link to itself",
+         [](const fs::path& dir) {
+             fs::create_symlink("save.db", dir / "save.db");
+             return dir / "save.db";
+         },
+         false},
+        {"a data folder of mode 000",
+         [](const fs::path& dir) {
+             writeStore(dir / "save.db", "WAL");
+             return dir / "save.db";
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = freshDir("unchecked");
+        fs::path file = c.make(dir);
+        auto listing = [&] {
+            chmod(dir.c_str(), 0755);
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        std::vector<std::string> before = listing();
+        std::string bytes = fs::is_symlink(file) ? "" : bytesOf(file);
+        if (c.asNobody) chmod(dir.c_str(), 0);
+        // Root looks anywhere: the game is a child process that gives up root first.
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (c.asNobody && getuid() == 0) {
+                const passwd* nobody = getpwnam("nobody");
+                if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(10);
+            }
+            int bad = 0;
+            try {
+                SqliteSaveStore s(file);
+                if (!s.movedAside().empty()) bad |= 1;
+                if (s.fault() == Fault::None || s.fault() == Fault::Damaged) bad |= 2;
+                if (s.takeNotice().find("保存できません") == std::string::npos) bad |= 4;
+                s.setString("DATA_CLEAR_INFO", "0,0,1,0,0,0,0,0,0");
+                if (s.getString("DATA_CLEAR_INFO", "") != "0,0,1,0,0,0,0,0,0") bad |= 8;
+                if (!s.takeNotice().empty()) bad |= 16;  // once
+            } catch (const std::exception&) {
+                bad |= 32;
+            }
+            _exit(bad);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the store ended the process";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
+        EXPECT_EQ(listing(), before) << "nothing made or moved beside it";
+        if (!fs::is_symlink(file)) {
+            EXPECT_TRUE(bytesOf(file) == bytes);
+        }
+    }
+}
+
+// A newer game's store: unknown columns and tables are read around; a layout version above ours is
+// kept byte for byte (its WAL too), read where it reads as ours, never written and never called damaged.
+TEST(SaveStoreFaults, ANewerLayoutIsKeptAndPlayedFromMemory) {
+    fs::path dir = freshDir("newer");
+    fs::path file = dir / "save.db";
+    {
+        Other o(file);
+        ASSERT_EQ(o.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, updated INTEGER DEFAULT 0);"
+                         "CREATE TABLE journeys(day, town);"
+                         "INSERT INTO prefs VALUES('DATA_CLEAR_INFO', '1,0,1,0,0,0,0,0,0', 7), ('SOUND', 0, 7)"),
+                  SQLITE_OK);
+        {
+            SqliteSaveStore older(file);  // today's layout with a column and a table more
+            EXPECT_TRUE(older.movedAside().empty());
+            EXPECT_EQ(older.fault(), Fault::None);
+            EXPECT_EQ(older.takeNotice(), "");
+            EXPECT_EQ(older.getString("DATA_CLEAR_INFO", ""), "1,0,1,0,0,0,0,0,0");
+            older.setInt("SOUND", 1);
+        }
+        EXPECT_EQ(SqliteSaveStore(file).getInt("SOUND", 0), 1) << "written around the extra column";
+        ASSERT_EQ(o.exec("PRAGMA user_version=2; UPDATE prefs SET value = 0 WHERE key = 'SOUND'"), SQLITE_OK);
+        std::string db = bytesOf(file), wal = bytesOf(dir / "save.db-wal");
+        ASSERT_FALSE(wal.empty()) << "the newer game's last commit is still in its WAL";
+        {
+            SqliteSaveStore s(file);
+            EXPECT_TRUE(s.movedAside().empty());
+            EXPECT_EQ(s.fault(), Fault::Newer);
+            std::string notice = s.takeNotice();
+            EXPECT_NE(notice.find("新しいバージョン"), std::string::npos) << notice;
+            EXPECT_EQ(notice.find("壊れ"), std::string::npos) << notice;
+            EXPECT_EQ(s.getString("DATA_CLEAR_INFO", ""), "1,0,1,0,0,0,0,0,0");
+            EXPECT_EQ(s.getInt("SOUND", 1), 0);
+            s.setInt("SOUND", 1);
+            s.retry();
+            EXPECT_EQ(s.getInt("SOUND", 0), 1) << "played from memory";
+        }
+        EXPECT_TRUE(bytesOf(file) == db);
+        EXPECT_TRUE(bytesOf(dir / "save.db-wal") == wal);
+    }
+    // Even a layout that keeps nothing where ours does is not damage.
+    fs::path other = freshDir("newer_shape") / "save.db";
+    Other(other).exec("PRAGMA user_version=9; CREATE TABLE prefs(k, v)");
+    std::string before = bytesOf(other);
+    {
+        SqliteSaveStore s(other);
+        EXPECT_EQ(s.fault(), Fault::Newer);
+        EXPECT_TRUE(s.movedAside().empty());
+        EXPECT_EQ(s.getInt("SOUND", 1), 1);
+    }
+    EXPECT_TRUE(bytesOf(other) == before);
 }

@@ -20,6 +20,8 @@ namespace {
 // longer than this, so a frame is never held up.
 constexpr int kOpenWaitMs = 200;
 constexpr int kWriteWaitMs = 4;
+// The layout this game reads and writes, as PRAGMA user_version; a higher number is a newer game's.
+constexpr int kLayoutVersion = 0;
 
 bool isDamage(int rc) {
     int primary = rc & 0xff;
@@ -30,6 +32,8 @@ SqliteSaveStore::Fault classify(int rc, int sysErrno) {
     // SQLite reports a full disk met while setting up its shared memory as an I/O error.
     if (sysErrno == ENOSPC || sysErrno == EDQUOT) return SqliteSaveStore::Fault::Full;
     if (sysErrno == EROFS || sysErrno == EACCES || sysErrno == EPERM) return SqliteSaveStore::Fault::ReadOnly;
+    // A place the system cannot even look at (a link that loops, a file where a folder belongs).
+    if (sysErrno == ELOOP || sysErrno == ENOTDIR || sysErrno == ENAMETOOLONG) return SqliteSaveStore::Fault::Io;
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return SqliteSaveStore::Fault::Busy;
@@ -50,6 +54,7 @@ const char* reasonText(SqliteSaveStore::Fault f) {
         case SqliteSaveStore::Fault::Full: return "the disk is full";
         case SqliteSaveStore::Fault::ReadOnly: return "it may not be written";
         case SqliteSaveStore::Fault::Damaged: return "it is damaged";
+        case SqliteSaveStore::Fault::Newer: return "a newer version of the game saved it";
         default: return "an input/output error";
     }
 }
@@ -62,6 +67,7 @@ std::string noticeText(SqliteSaveStore::Fault f) {
         case SqliteSaveStore::Fault::Full: why = "保存先の空き容量がありません"; break;
         case SqliteSaveStore::Fault::ReadOnly: why = "セーブデータに書き込めません"; break;
         case SqliteSaveStore::Fault::Damaged: why = "セーブデータが壊れています"; break;
+        case SqliteSaveStore::Fault::Newer: why = "新しいバージョンで保存されたデータです"; break;
         default: break;
     }
     return std::string(why) + "\n進行状況を保存できません";
@@ -152,6 +158,14 @@ SqliteSaveStore::SqliteSaveStore(std::filesystem::path file) : file_(std::move(f
             return;
         }
     }
+    if (r == Opened::Newer) {
+        fault_ = Fault::Newer;
+        faultTold_ = true;
+        std::cerr << "hoshifuru: the save store " << file_ << " was saved by a newer version of the game; it is "
+                  << "kept as it is, and this launch plays on from what it could read and saves nothing\n";
+        notice_ = noticeText(Fault::Newer);
+        return;
+    }
     if (r != Opened::Ok) {
         closeDb();
         writable_ = false;
@@ -175,16 +189,23 @@ SqliteSaveStore::~SqliteSaveStore() {
 SqliteSaveStore::Opened SqliteSaveStore::openAndRead() {
     Opened r = openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, file_.string(), true);
     if (r == Opened::Ok && setupRc_ != SQLITE_OK) noteFault(setupRc_, setupErrno_);
-    if (r != Opened::Unreadable || !std::filesystem::exists(file_)) return r;
+    // A place that cannot even be looked at (a folder of mode 000, a link that loops) is left alone.
+    std::error_code ec;
+    if (r != Opened::Unreadable || !std::filesystem::exists(file_, ec)) {
+        if (ec) openErrno_ = ec.value();
+        return r;
+    }
     // A lock is waited out by nobody: reading around it could see a half-written file.
     if (classify(openRc_, openErrno_) == Fault::Busy) return r;
     // A file or folder that may not be written (or a disk too full for SQLite's shared memory) is
     // still read, never moved; this launch then writes nothing.
     int first = openRc_, firstErrno = openErrno_;
     r = openWith(SQLITE_OPEN_READONLY, file_.string(), false);
-    if (r != Opened::Ok) r = openWith(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fileUri(file_) + "?immutable=1", false);
+    if (r != Opened::Ok && r != Opened::Newer)
+        r = openWith(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fileUri(file_) + "?immutable=1", false);
     openRc_ = first;
     openErrno_ = firstErrno;
+    if (r == Opened::Newer) return r;
     if (r != Opened::Ok) return Opened::Unreadable;
     noteFault(first, firstErrno);
     return r;
@@ -211,11 +232,20 @@ SqliteSaveStore::Opened SqliteSaveStore::openWith(int flags, const std::string& 
     sqlite3_busy_timeout(db_, kOpenWaitMs);
     bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     // Judge and read before writing anything: a damaged file is moved aside exactly as it was found.
-    bool exists = false;
-    if ((rc = checkShape(exists)) != SQLITE_OK) return fail(rc);
+    int version = 0;
+    if ((rc = readVersion(version)) != SQLITE_OK) return fail(rc);
     bool healthy = true;
     if ((rc = quickCheck(healthy)) != SQLITE_OK) return fail(rc);
     if (!healthy) return fail(SQLITE_CORRUPT);
+    bool exists = false;
+    if (version > kLayoutVersion) {
+        // Another layout: read what reads as ours, and leave the file exactly as it is, even its WAL.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (checkShape(exists) != SQLITE_OK || !exists || readAll() != SQLITE_OK) values_.clear();
+        closeDb();
+        return Opened::Newer;
+    }
+    if ((rc = checkShape(exists)) != SQLITE_OK) return fail(rc);
     if (exists && (rc = readAll()) != SQLITE_OK) return fail(rc);
     tableReady_ = exists;
     if ((rc = exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
@@ -246,11 +276,27 @@ int SqliteSaveStore::checkShape(bool& exists) {
     if (rc != SQLITE_DONE) return rc;
     if (columns.empty()) return SQLITE_OK;
     exists = true;
-    if (columns != std::vector<std::pair<std::string, int>>{{"key", 1}, {"value", 0}}) {
+    // Columns a later game added are ignored; a key that is not the whole primary key, or no value,
+    // is no table of ours.
+    bool key = false, value = false, otherKey = false;
+    for (const auto& [name, pk] : columns) {
+        key = key || (name == "key" && pk == 1);
+        value = value || (name == "value" && pk == 0);
+        otherKey = otherKey || (name != "key" && pk != 0);
+    }
+    if (!key || !value || otherKey) {
         damageWhy_ = "the prefs table has another shape";
         return SQLITE_CORRUPT;
     }
     return SQLITE_OK;
+}
+
+int SqliteSaveStore::readVersion(int& version) {
+    Stmt st(db_, "PRAGMA user_version");
+    if (st.rc != SQLITE_OK) return st.rc;
+    int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_ROW) version = sqlite3_column_int(st.s, 0);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
 int SqliteSaveStore::quickCheck(bool& healthy) {
@@ -310,7 +356,8 @@ bool SqliteSaveStore::moveAside() {
             std::filesystem::path side = file_, sideAside = aside;
             side += suffix;
             sideAside += suffix;
-            if (std::filesystem::exists(side) && !renameNoReplace(side, sideAside))
+            std::error_code ec;
+            if (std::filesystem::exists(side, ec) && !renameNoReplace(side, sideAside))
                 std::cerr << "hoshifuru: could not move " << side << " aside: " << std::strerror(errno) << "\n";
         }
         return true;

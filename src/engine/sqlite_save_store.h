@@ -5,13 +5,15 @@
 // game reads next. Writes are committed before they return (WAL, synchronous=FULL), one commit per batch.
 //
 // Damage and passing faults are told apart:
-// - Damaged (SQLite reports the file corrupt or not a database, quick_check fails, or prefs has the wrong
-//   shape): the file is moved aside as save.db.damaged-YYYYMMDDHHMMSS (a counter is added when that name
+// - Damaged (SQLite reports the file corrupt or not a database, quick_check fails, or prefs lacks its key
+//   and value columns; other columns and tables are ignored): the file is moved aside as save.db.damaged-YYYYMMDDHHMMSS (a counter is added when that name
 //   is taken, so no copy ever replaces another), never deleted, and a fresh store is used.
 // - Busy, locked, full, read-only or I/O errors: the file is kept as it is. Writes wait at most a few
 //   milliseconds for a lock, never a whole frame; what could not be written is retried later. A file
 //   that could be read but not written is read and never moved; one that could not even be read is left
 //   alone for this launch (nothing derived from defaults may overwrite it).
+// - Newer (PRAGMA user_version above the layout this game knows): what can be read is read, the file is
+//   never written, moved or checkpointed, and this launch plays from memory.
 // Either way the player is told once, on screen, that progress cannot be saved and why.
 #pragma once
 #include <filesystem>
@@ -27,7 +29,7 @@ struct sqlite3;
 class SqliteSaveStore final : public SaveStore {
 public:
     // Why progress does not reach the file.
-    enum class Fault { None, Busy, Full, ReadOnly, Io, Damaged };
+    enum class Fault { None, Busy, Full, ReadOnly, Io, Damaged, Newer };
 
     explicit SqliteSaveStore(std::filesystem::path file);
     ~SqliteSaveStore() override;
@@ -53,11 +55,12 @@ public:
 
 private:
     using Value = std::variant<int32_t, std::string>;
-    enum class Opened { Ok, Damaged, Unreadable };
+    enum class Opened { Ok, Damaged, Unreadable, Newer };
 
     Opened openAndRead();
     Opened openWith(int flags, const std::string& name, bool judgeDamage);
     int checkShape(bool& exists);
+    int readVersion(int& version);
     int quickCheck(bool& ok);
     int readAll();
     bool moveAside();
