@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/dist/: index.html, the wasm and its loader, the
-# packed game files, the web app manifest, the icons and the service worker. Then prints the
-# transfer size of a first visit and the time to the title's first frame in headless Chromium.
+# packed game files, the web app manifest, the icons and the service worker, each with its brotli
+# and gzip copies beside it. Then prints the transfer size of a first visit and the time to the
+# title's first frame in headless Chromium.
 #
 # Everything comes from Debian: emscripten and the tools from apt, the libraries from Debian's source
 # packages (scripts/web/build-libs.sh), built once and cached in ~/.cache/hoshifuru-web/.
@@ -25,7 +26,7 @@ FIRST_FRAME_TARGET_MS=2000
 
 # The native build's packages (the sounds are synthesised by the game's own tool) and the web's.
 # npm comes with Debian's nodejs as its own package, or inside a node installed otherwise.
-web_packages=(emscripten node-acorn dpkg-dev tcl python3-fonttools vorbis-tools librsvg2-bin chromium)
+web_packages=(emscripten node-acorn dpkg-dev tcl python3-fonttools vorbis-tools librsvg2-bin chromium brotli)
 command -v npm >/dev/null || web_packages+=(npm)
 bash scripts/install-deps.sh "${web_packages[@]}"
 
@@ -91,12 +92,15 @@ version="$(cd "$dist" && cat $(ls | sort) | sha256sum | cut -c1-16)"
 list="$(printf '"%s", ' "${files[@]}")"
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[${list%, }]|" src/engine/web/page/sw.js >"$dist/sw.js"
 
-# 5. What a first visit costs.
-bytes=$(cat "$dist"/* | wc -c)
-gz=$(for f in "$dist"/*; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { print s }')
-awk -v b="$bytes" -v g="$gz" -v t="$SIZE_TARGET" 'BEGIN {
-    printf "build-web: dist/ is %.2f MB (%.2f MB gzip-compressed in transfer); target <= %.0f MB\n", b / 1e6, g / 1e6, t / 1e6 }'
-(cd "$dist" && ls -l --block-size=K | awk 'NR > 1 { printf "build-web:   %8s  %s\n", $5, $9 }')
+bash scripts/web/compress-dist.sh "$dist"
+
+# 5. What a first visit costs: each file as a browser that takes brotli receives it.
+served() { for f in "$dist"/*; do case "$f" in *.br|*.gz) ;; *) [ -f "$f.br" ] && echo "$f.br" || echo "$f";; esac; done; }
+bytes=$(find "$dist" -type f ! -name '*.br' ! -name '*.gz' -exec cat {} + | wc -c)
+br=$(served | xargs cat | wc -c)
+awk -v b="$bytes" -v z="$br" -v t="$SIZE_TARGET" 'BEGIN {
+    printf "build-web: dist/ is %.2f MB (%.2f MB brotli-compressed in transfer); target <= %.0f MB\n", b / 1e6, z / 1e6, t / 1e6 }'
+served | xargs ls -l --block-size=K | awk '{ printf "build-web:   %8s  %s\n", $5, $9 }'
 if [ "$bytes" -gt "$SIZE_TARGET" ]; then
     echo "build-web: the first visit is over its target size" >&2
     exit 1

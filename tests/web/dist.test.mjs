@@ -1,0 +1,75 @@
+// The built dist/ as a static host serves it: every file over 1 KB has its brotli and gzip copies
+// (pictures compressed already excepted), each the same bytes once decompressed, and the project
+// server sends the copy the request accepts, with its type, validator and lifetime.
+//   HOSHI_WEB_DIST   the built dist/ folder
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+
+import { serve } from './serve.mjs';
+
+const dist = process.env.HOSHI_WEB_DIST || 'build-web/dist';
+const files = readdirSync(dist).filter((f) => !/\.(br|gz)$/.test(f));
+
+describe('the precompressed copies', () => {
+  test('every file over 1 KB but the pictures has both, decompressing to the file', () => {
+    const big = files.filter((f) => !/\.(png|webp)$/.test(f) && statSync(join(dist, f)).size > 1024);
+    assert.ok(big.includes('hoshifuru.wasm') && big.includes('hoshifuru.data') && big.includes('index.html'), big.join(' '));
+    for (const f of big) {
+      const raw = readFileSync(join(dist, f));
+      assert.ok(brotliDecompressSync(readFileSync(join(dist, f + '.br'))).equals(raw), `${f}.br`);
+      assert.ok(gunzipSync(readFileSync(join(dist, f + '.gz'))).equals(raw), `${f}.gz`);
+    }
+  });
+});
+
+describe('the project server', () => {
+  let server;
+  let url;
+  before(async () => ({ server, url } = await serve(dist)));
+  after(() => new Promise((ok) => server.close(ok)));
+
+  const get = (path, headers = {}) => fetch(url + path, { headers, decompress: false });
+
+  test('sends the copy the request accepts, or the file itself', async () => {
+    const raw = readFileSync(join(dist, 'hoshifuru.wasm'));
+    for (const [accept, encoding, suffix] of [
+      ['gzip, deflate, br', 'br', '.br'],
+      ['gzip', 'gzip', '.gz'],
+      ['br;q=0, gzip;q=0.5', 'gzip', '.gz'],
+      ['identity', null, ''],
+      ['', null, ''],
+    ]) {
+      const res = await get('hoshifuru.wasm', { 'Accept-Encoding': accept });
+      assert.equal(res.status, 200);
+      assert.equal(res.headers.get('content-type'), 'application/wasm');
+      assert.equal(res.headers.get('content-encoding'), encoding, accept);
+      assert.equal(Number(res.headers.get('content-length')), statSync(join(dist, 'hoshifuru.wasm' + suffix)).size, accept);
+      assert.match(res.headers.get('vary'), /Accept-Encoding/);
+      await res.arrayBuffer();
+    }
+    // Node's fetch decodes what it is sent: the bytes come out the same either way.
+    const body = Buffer.from(await (await fetch(url + 'hoshifuru.wasm', { headers: { 'Accept-Encoding': 'br' } })).arrayBuffer());
+    assert.ok(body.equals(raw));
+  });
+
+  test('answers an unchanged file with 304, the page always revalidated and the rest for a while', async () => {
+    const first = await get('hoshifuru.js', { 'Accept-Encoding': 'br' });
+    await first.arrayBuffer();
+    const etag = first.headers.get('etag');
+    assert.match(etag, /^"[0-9a-f]+"$/);
+    assert.equal((await get('hoshifuru.js', { 'Accept-Encoding': 'br', 'If-None-Match': etag })).status, 304);
+    const other = await get('hoshifuru.js', { 'Accept-Encoding': 'gzip', 'If-None-Match': etag });
+    assert.equal(other.status, 200, 'another encoding is another representation');
+    await other.arrayBuffer();
+    for (const [path, cache] of [['', 'no-cache'], ['index.html', 'no-cache'], ['sw.js', 'no-cache'],
+                                 ['manifest.webmanifest', 'no-cache'], ['hoshifuru.data', 'max-age=600']]) {
+      const res = await get(path);
+      await res.arrayBuffer();
+      assert.equal(res.headers.get('cache-control'), cache, path || '/');
+    }
+    assert.equal((await get('nothing-here')).status, 404);
+  });
+});
