@@ -15,3 +15,10 @@ void ConfirmDialog::open(const std::string& title, const std::string& body, CONF
     winConfirmMovieWaitObj->shown = false;
     winConfirmObj->shown = true;
 }
+
+void ConfirmDialog::close() { winConfirmObj->shown = false; }
+
+void ConfirmDialog::showVideoReady(bool ready) {
+    winConfirmBtnObj->shown = ready;
+    winConfirmMovieWaitObj->shown = !ready;
+}

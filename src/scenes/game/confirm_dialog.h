@@ -11,6 +11,9 @@ struct ConfirmDialog : GamePart {
     static GameActions::Rows rows();  // CONFIRM_OK, CONFIRM_CANCEL
 
     void open(const std::string& title, const std::string& body, CONFIRM_KBN kind);
+    void close();
+    // A hint's OK waits for its video: the waiting sign stands in for the button until one has loaded.
+    void showVideoReady(bool ready);
 
     BOUND_NODE(winConfirmObj);
     BOUND_NODE(winConfirmTitleText);

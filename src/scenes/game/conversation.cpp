@@ -21,8 +21,6 @@ constexpr const char* kMarkWrong = "×";
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-std::string nameHeader(const std::string& name) { return "【" + name + "】"; }
-
 // The quarrel advances one stage per conversation, and only after the other friend has answered.
 // Party B is the firm-yolk man of town 3, party A the soft-yolk man of town 6; "DATA_ANGRY" 3 means
 // party B was met first and leads.
@@ -58,49 +56,32 @@ void GameMgr::pushHuman(int index) {
 }
 
 Routine GameMgr::pushHumanAnime(int index) {
-    const size_t person = static_cast<size_t>(index);
-    messageWin.vWinMessageBackImg->shown = true;
     selHumanIndex = index;
     selHumanName = Const::retHumanName(currentPlaceIndex, index);
 
     messageStrArray = Records::split(retConversation(), del1[0]);
     messageHumanArray.assign(messageStrArray.size(), "0");
     messageIndex = 0;
-    messageWin.vWinMessNameText->text = nameHeader(selHumanName);
-    messageWin.vWinMessMessageText->text = messageStrArray[0];
-    messageWin.vWinMessHumanImg->picture = townView.vCurrentHumanImgs[person]->picture;
-
-    // The one tapped answers the tap at once: a short hop, back to its own size.
-    Node* tapped = townView.vCurrentHumanImgs[person];
-    const Vec2 size = tapped->scale;
-    seqOf(tapped)
-        ->append(Tweener::scale(tapped, {size.x * 1.08f, size.y * 1.08f}, 0.1f))
-        .append(Tweener::scale(tapped, size, 0.2f, Ease::OutBack));
-
     // The text box and its buttons stay out of reach while the others fade back.
-    for (Node* n : {messageWin.vWinMessageObj, messageWin.vWinMessNameText, messageWin.vWinMessMessageText, messageWin.vWinMessNextBtn}) n->shown = false;
-    for (size_t i = 0; i < townView.vCurrentHumanImgs.size(); ++i) {
-        if (i == person) continue;
-        seqOf(townView.vCurrentHumanImgs[i])->append(Tweener::color(townView.vCurrentHumanImgs[i], townView.charaColorA, 1.5f));
-    }
+    messageWin.prepare(selHumanName, messageStrArray[0], townView.pictureOf(index));
+    townView.hop(index);
+    townView.dimOthers(index, 1.5f);
     co_await wait(1.5);
 
-    scene.tweens.killTweensOf(townView.vCurrentHumanImgs[person]);
-    townView.vCurrentHumanImgs[person]->color = townView.charaColorA;
-    if (currentPlaceIndex == 8 && index == 1 && run.flg("DATA_DISP_GIRL") == 1) messageWin.vWinMessHumanSubGirlImg->shown = true;
-    messageWin.lightSpeaker(true);
-    for (Node* n : {messageWin.vWinMessageObj, messageWin.vWinMessNameText, messageWin.vWinMessMessageText, messageWin.vWinMessNextBtn}) n->shown = true;
-    messageWin.vWinMessLierBtn->shown = lierKbn == 0;
+    townView.settleTalker(index);
+    messageWin.reveal(girlfriendBeside(index), lierKbn == 0);
+}
+
+// The party boy's fiancée stands beside him once she has stepped into the picture.
+bool GameMgr::girlfriendBeside(int person) const {
+    return currentPlaceIndex == 8 && person == 1 && run.flg("DATA_DISP_GIRL") == 1;
 }
 
 Routine GameMgr::conversationBack() {
-    messageWin.vWinMessageObj->shown = false;
-    messageWin.vWinMessHumanImg->color = messageWin.CL_HUMAN_ACTIVE_A;
-    if (currentPlaceIndex == 8 && selHumanIndex == 1 && run.flg("DATA_DISP_GIRL") == 1)
-        messageWin.vWinMessHumanSubGirlImg->shown = false;
-    for (Node* n : townView.vCurrentHumanImgs) seqOf(n)->append(Tweener::color(n, townView.charaColor, 1.0f));
+    messageWin.close(girlfriendBeside(selHumanIndex));
+    townView.restoreColors(1.0f);
     co_await wait(1.0);
-    messageWin.vWinMessageBackImg->shown = false;
+    messageWin.closeBackdrop();
 }
 
 // --- Advancing ----------------------------------------------------------------------------------
@@ -162,7 +143,7 @@ void GameMgr::showTextPage(std::string page) {
         soundMgr.playSE(SoundMgr::GAME_MESSAGE);
     }
     messageWin.showSpeaker(selHumanName, messageHumanArray[static_cast<size_t>(messageIndex)] == "0");
-    messageWin.vWinMessMessageText->text = page;
+    messageWin.showPage(page);
 }
 
 // --- Item offer and hand-over -------------------------------------------------------------------
@@ -175,13 +156,13 @@ void GameMgr::itemGetYes() {
         updateValue(itemOffer.kariGetItemName, UPDATE_GET);
     }
     soundMgr.playSE(SoundMgr::GAME_FIND);
-    itemOffer.winItemGetObj->shown = false;
+    itemOffer.close();
     messageNext(true);
 }
 
 void GameMgr::itemGetNo() {
     soundMgr.playSE(SoundMgr::GAME_CLICK);
-    itemOffer.winItemGetObj->shown = false;
+    itemOffer.close();
     // Refusing leaves the story where it was: the person offers again next time.
     scene.routines.start(conversationBack());
 }
@@ -198,13 +179,13 @@ void GameMgr::itemUseOk() {
         const std::string held = havingItemName();  // updateValue changes the held item under us
         updateValue(held, UPDATE_USE);
     }
-    confirm.winConfirmObj->shown = false;
+    confirm.close();
     messageNext(true);
 }
 
 // The dispatcher has already played the click and closed the dialog.
 void GameMgr::itemUseCancel() {
-    confirm.winConfirmObj->shown = false;
+    confirm.close();
     scene.routines.start(conversationBack());
 }
 
@@ -213,28 +194,21 @@ void GameMgr::itemUseCancel() {
 // The night out with the fisherman: the screen goes black, the boat hums, and the page after this
 // one comes up with the catch as the screen clears.
 void GameMgr::fishingNightScene() {
-    dayScreen.fadeImg->color = Colors::ClearBlack;
-    dayScreen.fadeImg->shown = true;
-    seqOf(dayScreen.fadeImg)
-        ->append(Tweener::color(dayScreen.fadeImg, Colors::Black, 0.5f))
-        .appendCallback([this] { soundMgr.playSE(SoundMgr::GAME_SHIP); })
-        .appendInterval(1.0f)
-        .appendCallback([this] {
-            if (messageIndex + 1 < static_cast<int>(messageStrArray.size())) {
-                ++messageIndex;
-                messageWin.vWinMessMessageText->text = messageStrArray[static_cast<size_t>(messageIndex)];
-            }
-            updateFlg("DATA_TURI", 1);
-        })
-        .append(Tweener::color(dayScreen.fadeImg, Colors::ClearBlack, 0.5f))
-        .appendCallback([this] { dayScreen.fadeImg->shown = false; });
+    dayScreen.blackInterlude([this] { soundMgr.playSE(SoundMgr::GAME_SHIP); },
+                             [this] {
+                                 if (messageIndex + 1 < static_cast<int>(messageStrArray.size())) {
+                                     ++messageIndex;
+                                     messageWin.showPage(messageStrArray[static_cast<size_t>(messageIndex)]);
+                                 }
+                                 updateFlg("DATA_TURI", 1);
+                             });
 }
 
 // The party boy's fiancée steps into the picture; the page itself is never shown.
 void GameMgr::showGirlfriend() {
     if (run.flg("DATA_DISP_GIRL") == 0) {
         updateFlg("DATA_DISP_GIRL", 1);
-        messageWin.vWinMessHumanSubGirlImg->shown = true;
+        messageWin.showGirlfriend();
     }
     messageNext(true);
 }
@@ -250,12 +224,12 @@ void GameMgr::endOfConversation() {
         quarrelStep(*this, false);
     } else if (town == 4 && person == 0) {
         if (run.flg("DATA_PROPOSE") == 0) updateFlg("DATA_PROPOSE", 1);
-        else if (run.flg("DATA_PROPOSE_FAIL") == 1) townView.vHumanProposeImg->picture = townView.vHumanProposeFailSp;
+        else if (run.flg("DATA_PROPOSE_FAIL") == 1) townView.showProposeFailed();
     } else if (town == 5 && person == 0) {
         // She leaves for her date and is gone from the office district.
         if (run.flg("DATA_PROPOSE") == 1) {
             updateFlg("DATA_DATE_GIRL", 1);
-            townView.vHumanDateGirlObj->shown = false;
+            townView.hideDateGirl();
         }
     } else if (town == 6 && person == 0) {
         quarrelStep(*this, true);

@@ -1,21 +1,40 @@
 // The day-change screen: the black fade layer and the day, town and days-left lines over it, with the
 // button back to the title when the run has failed. The day change itself is GameMgr's flow.
 #pragma once
+#include <functional>
+#include <string>
+
 #include "scenes/game/game_part.h"
 
 struct DayScreen : GamePart {
     explicit DayScreen(GameMgr& g) : GamePart(g) {}
     static GameActions::Rows rows();
 
-    // The screen as the scene opens: shown, texts clear, the first town named.
+    // The screen as the scene opens: black, shown, texts clear, the first town named.
     void reset(const std::string& placeName);
+    void showDay(const std::string& day, const std::string& remain);
+    void showPlace(const std::string& place);
     // The lines of a new half day, clear, before they fade in.
     void clearLines();
-    // A one-second fade of a line to `to`.
-    void fadeLine(Node* line, const Color& to);
+    // The day and the town fade in, and the days-left label with them unless the run has failed.
+    void fadeInHeadline(bool withRemainLabel);
+    void fadeInRemain();
     // On the last day the days-left number gives way to the landing-day label.
     void showLastDay();
+    // The run has failed: why, in red, and the button back to the title.
+    void showFailure(const std::string& why);
+    void fadeInFailure();
+    void showTitleButton();
     void fadeAllOut();
+    void showPanel();
+    // Panel and black layer gone: the town shows.
+    void hide();
+
+    // The black layer: a fade in from clear, a fade from whatever it shows now, and a short night
+    // (black, `onBlack`, a second's pause, `beforeLight`, clear again).
+    void blackOut(float seconds);
+    void darken(float seconds, std::function<void()> done);
+    void blackInterlude(std::function<void()> onBlack, std::function<void()> beforeLight);
 
     BOUND_NODE(fadeImg);
     BOUND_NODE(fDayObj);
@@ -25,4 +44,8 @@ struct DayScreen : GamePart {
     BOUND_NODE(fDayRemainText);
     BOUND_NODE(fDayOtherText);
     BOUND_NODE(fDayTitleBtn);
+
+private:
+    // A one-second fade of a line to `to`.
+    void fadeLine(Node* line, const Color& to);
 };

@@ -67,17 +67,8 @@ void GameMgr::start() {
                                                                  placeIndexArray[static_cast<size_t>(i)]);
     mapWin.setMapInfo();
 
-    TownView& v = townView;
-    for (int j = 0; j < 9; ++j) v.vPlaceHumanObjs[static_cast<size_t>(j)]->shown = j == currentPlaceIndex;
-    v.vPlaceImg->picture = v.bgHiruSps[static_cast<size_t>(currentPlaceIndex)];
-    v.vCurrentHumanImgs.assign(v.vHumanImgs.begin() + currentPlaceIndex * 3,
-                               v.vHumanImgs.begin() + currentPlaceIndex * 3 + 3);
-    v.charaColor = Colors::Black;
-    v.charaColorA = v.CL_BLACK_A;
-    messageWin.vWinMessHumanImg->color = messageWin.CL_HUMAN_ACTIVE_A;
-
-    dayScreen.fadeImg->color = Colors::Black;
-    dayScreen.fadeImg->shown = true;
+    townView.startAt(currentPlaceIndex);
+    messageWin.dimPicture();
     scene.routines.start(fadeDayAnime());
 }
 
@@ -112,7 +103,7 @@ void GameMgr::confirmOk() {
 
 void GameMgr::confirmCancel() {
     soundMgr.playSE(SoundMgr::GAME_CLICK);
-    confirm.winConfirmObj->shown = false;
+    confirm.close();
     if (confirm.confKbn == CONFIRM_KBN::ITEM_USE) itemUseCancel();
 }
 
@@ -120,9 +111,5 @@ void GameMgr::confirmCancel() {
 void GameMgr::backToTitle() {
     soundMgr.playSE(SoundMgr::GAME_CLICK);
     ctx.platform.store().setInt(SaveKeys::GETAD, 1);
-    Node* fade = dayScreen.fadeImg;
-    fade->shown = true;
-    seqOf(fade)
-        ->append(Tweener::color(fade, Colors::Black, 1.0f))
-        .onComplete([this] { ctx.app.requestLoad("TitleScene"); });
+    dayScreen.darken(1.0f, [this] { ctx.app.requestLoad("TitleScene"); });
 }

@@ -127,6 +127,7 @@ private:
     void setDayTexts();
     // conversation.cpp
     Routine pushHumanAnime(int index);
+    bool girlfriendBeside(int person) const;
     void showTextPage(std::string page);
     void itemUseOk();
     void itemUseCancel();

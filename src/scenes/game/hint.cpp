@@ -72,7 +72,7 @@ void HintWindow::buildHintList() {
         allHintList.push_back(std::move(entry));
     }
     // Checked before the liar joins: with every ending seen the button goes, liar or not.
-    if (allHintList.empty()) g.header.hintBtn->shown = false;
+    if (allHintList.empty()) g.header.hideHintButton();
 
     if (g.lierKbn == 0) {
         std::vector<std::string> entry{"LIER"};
@@ -108,13 +108,11 @@ void HintWindow::openHintConfirm(int index) {
     }
     g.confirm.open("ヒント開放", "動画広告を視聴してヒントを開放しますか？", CONFIRM_KBN::HINT);
     // Without a video the OK button gives way to the waiting sign; the loaded event swaps them back.
-    bool ready = videoReady();
-    g.confirm.winConfirmBtnObj->shown = ready;
-    g.confirm.winConfirmMovieWaitObj->shown = !ready;
+    g.confirm.showVideoReady(videoReady());
 }
 
 void HintWindow::hintConfirmOk() {
-    g.confirm.winConfirmObj->shown = false;
+    g.confirm.close();
     if (videoReady()) g.ctx.ads.show(rewardedAd);
 }
 

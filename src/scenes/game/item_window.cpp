@@ -9,13 +9,12 @@ GameActions::Rows ItemWindow::rows() {
                         [](GameMgr& g) {
                             if (g.havingItemName() == "ITEM_NONE") return;
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-                            g.itemWin.showItem(g.havingItemName());
-                            g.itemWin.winItemObj->shown = true;
+                            g.itemWin.open(g.havingItemName());
                         }),
         GameActions::on("ITEM_CLOSE",
                         [](GameMgr& g) {
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
-                            g.itemWin.winItemObj->shown = false;
+                            g.itemWin.close();
                         }),
         GameActions::on("ITEM_DETAIL", [](GameMgr& g) { g.unlockWin.openUnlock(); }),
     };
@@ -29,6 +28,13 @@ void ItemWindow::showItem(const std::string& itemId) {
     if (index >= 0) winItemImg->picture = g.itemSprites[static_cast<size_t>(index)];
     winItemBtn->shown = itemId == "ITEM_PHONE_LOCK";
 }
+
+void ItemWindow::open(const std::string& itemId) {
+    showItem(itemId);
+    winItemObj->shown = true;
+}
+
+void ItemWindow::close() { winItemObj->shown = false; }
 
 GameActions::Rows ItemOffer::rows() {
     return {GameActions::on("ITEMGET_YES", [](GameMgr& g) { g.itemGetYes(); }),
@@ -57,3 +63,5 @@ void ItemOffer::closeCautionBand(bool closed) {
     }
     winItemGetTopObj->pos.y = topY - room;
 }
+
+void ItemOffer::close() { winItemGetObj->shown = false; }

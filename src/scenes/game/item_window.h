@@ -11,6 +11,8 @@ struct ItemWindow : GamePart {
 
     // Fills the window with the held item; the lock button only for the locked phone.
     void showItem(const std::string& itemId);
+    void open(const std::string& itemId);
+    void close();
 
     BOUND_NODE(winItemObj);
     BOUND_NODE(winItemImg);
@@ -25,6 +27,7 @@ struct ItemOffer : GamePart {
 
     // Offers the item of a "GET:ITEM_X" page, saying what accepting it costs.
     void offer(const std::string& page);
+    void close();
 
     BOUND_NODE(winItemGetObj);
     BOUND_NODE(winItemGetTitleText);

@@ -1,7 +1,6 @@
 // The accusation: the player may call the person he is talking to a liar. The accused is
 // questioned through the conversation player with the accusation script; the true liar confesses
 // and is stamped, anyone else is offended and the player may not accuse again this run.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,8 @@ void GameMgr::lierConfirmed() {
         messageStrArray[i] = parts.size() > 1 ? parts[1] : "";
     }
     messageIndex = -1;
-    confirm.winConfirmObj->shown = false;
-    messageWin.vWinMessLierBtn->shown = false;
+    confirm.close();
+    messageWin.hideAccuse();
     messageNext(true);
 }
 
@@ -39,27 +38,15 @@ void GameMgr::lierConfirmed() {
 void GameMgr::lierSuspense(const std::string& page) {
     soundMgr.playSE(SoundMgr::GAME_LIER_HEART);
     messageWin.showSpeaker(selHumanName, true);
-    if (page == "LIER1") messageWin.vWinMessMessageText->text = "・・・";
-    else if (page == "LIER2") messageWin.vWinMessMessageText->text = "・・・・・・";
-    else messageWin.vWinMessMessageText->text = "・・・・・・・・・";
+    if (page == "LIER1") messageWin.showPage("・・・");
+    else if (page == "LIER2") messageWin.showPage("・・・・・・");
+    else messageWin.showPage("・・・・・・・・・");
 }
 
 // Unmasked for good: the stamp pops up over the closing conversation and the side goal is over in
 // every later run.
 void GameMgr::lierSuccess() {
-    // The stamp lands on the one unmasked, kept whole on the screen.
-    if (selHumanIndex >= 0 && selHumanIndex < static_cast<int>(townView.vCurrentHumanImgs.size())) {
-        const float x = worldXform(*townView.vCurrentHumanImgs[static_cast<size_t>(selHumanIndex)]).centre.x;
-        const float room = 320 - townView.lierFindImg->size.x * 0.5f;
-        townView.lierFindImg->pos.x = std::clamp(x, -room, room);
-    }
-    townView.lierFindImg->scale = {0.3f, 0.3f};
-    townView.lierFindImg->shown = true;
-    seqOf(townView.lierFindImg)
-        ->append(Tweener::scale(townView.lierFindImg, {1, 1}, 0.5f, Ease::OutBack))
-        .appendInterval(2.0f)
-        .append(Tweener::scale(townView.lierFindImg, {0, 0}, 0.5f, Ease::InBack))
-        .appendCallback([this] { townView.lierFindImg->shown = false; });
+    townView.stampLiar(selHumanIndex);
     soundMgr.playSE(SoundMgr::GAME_LIER_LAST);
     ctx.platform.store().setInt(SaveKeys::DATA_LIER, 1);
     lierKbn = 1;

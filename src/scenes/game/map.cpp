@@ -98,7 +98,7 @@ GameActions::Rows MapWindow::rows() {
         GameActions::on("MAP_CLOSE",
                         [](GameMgr& g) {
                             g.soundMgr.playSE(SoundMgr::GAME_MAP);
-                            g.mapWin.winMapObj->shown = false;
+                            g.mapWin.close();
                         }),
         GameActions::on("MAP_BACK",
                         [](GameMgr& g) {
@@ -119,6 +119,8 @@ void MapWindow::open() {
     winMapBookImg->pos = {kBookMapX, winMapBookImg->pos.y};
     winMapObj->shown = true;
 }
+
+void MapWindow::close() { winMapObj->shown = false; }
 
 void MapWindow::askMove() {
     g.soundMgr.playSE(SoundMgr::GAME_CLICK);

@@ -53,6 +53,8 @@ struct MapWindow : GamePart {
     BOUND_COLOR(CL_MAP_PLACE_NORMAL);
     BOUND_COLOR(CL_MAP_PLACE_CURRENT);
     BOUND_COLOR(CL_MAP_PLACE_MOVE);
+    void close();
+
     std::vector<MapPlaceMgr> mapPlaceMgrArray;  // 9, with their links from "MAP_PLACE_LINKS"
     const int width = 3, height = 3;
 

@@ -39,7 +39,7 @@ void UnlockWindow::openUnlock() {
     winUnlockDefaultImg->shown = true;
     winUnlockInputObj->shown = false;
     winUnlockObj->shown = true;
-    g.itemWin.winItemObj->shown = false;
+    g.itemWin.close();
 }
 
 void UnlockWindow::pushUnlockBtn(const std::string& btnName) {
@@ -82,8 +82,7 @@ void UnlockWindow::pushUnlockBtn(const std::string& btnName) {
         }
 
         // The unlocked phone is shown in the item window, where the player first met the lock.
-        g.itemWin.showItem(g.havingItemName());
-        g.itemWin.winItemObj->shown = true;
+        g.itemWin.open(g.havingItemName());
         winUnlockObj->shown = false;
     });
 }

@@ -1,6 +1,8 @@
 // The header, the town picture with its people, and the message window.
 #include "scenes/game/town_view.h"
 
+#include <algorithm>
+
 #include "data/const.h"
 #include "scenes/game/game_mgr.h"
 
@@ -9,6 +11,15 @@ void HeaderBar::showHeldItem(const std::string& itemId, bool held) {
     if (held && index >= 0) itemIconImg->picture = g.itemSprites[static_cast<size_t>(index)];
     itemIconImg->shown = held && index >= 0;
 }
+
+void HeaderBar::showDay(const std::string& day, const std::string& remain) {
+    hDayText->text = day;
+    hRemainText->text = remain;
+}
+
+void HeaderBar::showPlace(const std::string& place) { hPlaceText->text = place; }
+
+void HeaderBar::hideHintButton() { hintBtn->shown = false; }
 
 GameActions::Rows TownView::rows() {
     return {GameActions::onEach("HUMAN", numberWords(Const::HUMAN_COUNT, 1),
@@ -46,6 +57,63 @@ void TownView::rebuild(int t, bool isHiru, const RunState& run) {
     for (Node* human : vCurrentHumanImgs) human->color = charaColor;
 }
 
+void TownView::startAt(int t) {
+    for (int j = 0; j < 9; ++j) vPlaceHumanObjs[static_cast<size_t>(j)]->shown = j == t;
+    vPlaceImg->picture = bgHiruSps[static_cast<size_t>(t)];
+    vCurrentHumanImgs.assign(vHumanImgs.begin() + t * 3, vHumanImgs.begin() + t * 3 + 3);
+    charaColor = Colors::Black;
+    charaColorA = CL_BLACK_A;
+}
+
+const std::string& TownView::pictureOf(int person) const {
+    return vCurrentHumanImgs[static_cast<size_t>(person)]->picture;
+}
+
+void TownView::hop(int person) {
+    Node* tapped = vCurrentHumanImgs[static_cast<size_t>(person)];
+    const Vec2 size = tapped->scale;
+    seqOf(tapped)
+        ->append(Tweener::scale(tapped, {size.x * 1.08f, size.y * 1.08f}, 0.1f))
+        .append(Tweener::scale(tapped, size, 0.2f, Ease::OutBack));
+}
+
+void TownView::dimOthers(int person, float seconds) {
+    for (size_t i = 0; i < vCurrentHumanImgs.size(); ++i) {
+        if (i == static_cast<size_t>(person)) continue;
+        seqOf(vCurrentHumanImgs[i])->append(Tweener::color(vCurrentHumanImgs[i], charaColorA, seconds));
+    }
+}
+
+void TownView::settleTalker(int person) {
+    Node* talker = vCurrentHumanImgs[static_cast<size_t>(person)];
+    g.scene.tweens.killTweensOf(talker);
+    talker->color = charaColorA;
+}
+
+void TownView::restoreColors(float seconds) {
+    for (Node* n : vCurrentHumanImgs) seqOf(n)->append(Tweener::color(n, charaColor, seconds));
+}
+
+void TownView::showProposeFailed() { vHumanProposeImg->picture = vHumanProposeFailSp; }
+
+void TownView::hideDateGirl() { vHumanDateGirlObj->shown = false; }
+
+void TownView::stampLiar(int person) {
+    // The stamp lands on the one unmasked, kept whole on the screen.
+    if (person >= 0 && person < static_cast<int>(vCurrentHumanImgs.size())) {
+        const float x = worldXform(*vCurrentHumanImgs[static_cast<size_t>(person)]).centre.x;
+        const float room = 320 - lierFindImg->size.x * 0.5f;
+        lierFindImg->pos.x = std::clamp(x, -room, room);
+    }
+    lierFindImg->scale = {0.3f, 0.3f};
+    lierFindImg->shown = true;
+    seqOf(lierFindImg)
+        ->append(Tweener::scale(lierFindImg, {1, 1}, 0.5f, Ease::OutBack))
+        .appendInterval(2.0f)
+        .append(Tweener::scale(lierFindImg, {0, 0}, 0.5f, Ease::InBack))
+        .appendCallback([this] { lierFindImg->shown = false; });
+}
+
 void MessageWindow::showSpeaker(const std::string& name, bool townspersonSpeaks) {
     vWinMessNameText->text = townspersonSpeaks ? "【" + name + "】" : "【あなた】";
     lightSpeaker(townspersonSpeaks);
@@ -54,6 +122,38 @@ void MessageWindow::showSpeaker(const std::string& name, bool townspersonSpeaks)
 void MessageWindow::lightSpeaker(bool lit) {
     for (Node* figure : {vWinMessHumanImg, vWinMessSubGirlFigureImg}) figure->color = lit ? CL_HUMAN_ACTIVE : CL_HUMAN_ACTIVE_A;
 }
+
+void MessageWindow::prepare(const std::string& speakerName, const std::string& firstPage,
+                            const std::string& picture) {
+    vWinMessageBackImg->shown = true;
+    vWinMessNameText->text = "【" + speakerName + "】";
+    vWinMessMessageText->text = firstPage;
+    vWinMessHumanImg->picture = picture;
+    for (Node* n : {vWinMessageObj, vWinMessNameText, vWinMessMessageText, vWinMessNextBtn}) n->shown = false;
+}
+
+void MessageWindow::reveal(bool withGirlfriend, bool canAccuse) {
+    if (withGirlfriend) vWinMessHumanSubGirlImg->shown = true;
+    lightSpeaker(true);
+    for (Node* n : {vWinMessageObj, vWinMessNameText, vWinMessMessageText, vWinMessNextBtn}) n->shown = true;
+    vWinMessLierBtn->shown = canAccuse;
+}
+
+void MessageWindow::showPage(const std::string& text) { vWinMessMessageText->text = text; }
+
+void MessageWindow::showGirlfriend() { vWinMessHumanSubGirlImg->shown = true; }
+
+void MessageWindow::hideAccuse() { vWinMessLierBtn->shown = false; }
+
+void MessageWindow::dimPicture() { vWinMessHumanImg->color = CL_HUMAN_ACTIVE_A; }
+
+void MessageWindow::close(bool withGirlfriend) {
+    vWinMessageObj->shown = false;
+    dimPicture();
+    if (withGirlfriend) vWinMessHumanSubGirlImg->shown = false;
+}
+
+void MessageWindow::closeBackdrop() { vWinMessageBackImg->shown = false; }
 
 GameActions::Rows MessageWindow::rows() {
     return {GameActions::on("MESS_NEXT", [](GameMgr& g) { g.messageNext(true); }),

@@ -13,6 +13,10 @@ struct HeaderBar : GamePart {
     explicit HeaderBar(GameMgr& g) : GamePart(g) {}
 
     void showHeldItem(const std::string& itemId, bool held);
+    void showDay(const std::string& day, const std::string& remain);
+    void showPlace(const std::string& place);
+    // With every ending seen there is nothing left to hint at.
+    void hideHintButton();
 
     BOUND_NODE(headerObj);
     BOUND_NODE(hDayText);
@@ -31,6 +35,20 @@ struct TownView : GamePart {
 
     // Shows the town's people and picture for daytime or night and tints them to match.
     void rebuild(int town, bool isHiru, const RunState& run);
+    // The scene's opening town by day, before the first day change.
+    void startAt(int town);
+
+    // The current town's people in a conversation with one of them, `person` 0..2.
+    const std::string& pictureOf(int person) const;
+    void hop(int person);                         // the one tapped answers the tap at once
+    void dimOthers(int person, float seconds);    // the others fade back while they talk
+    void settleTalker(int person);                // the one talking, dimmed behind the message window
+    void restoreColors(float seconds);            // everyone back to the half day's tint
+    // Story changes seen in the town picture.
+    void showProposeFailed();
+    void hideDateGirl();
+    // The liar's stamp pops up over the one unmasked and goes again.
+    void stampLiar(int person);
 
     BOUND_NODE(vMainObj);
     BOUND_NODE(vPlaceImg);
@@ -60,6 +78,18 @@ struct MessageWindow : GamePart {
     // beside it) is lit while they speak and dimmed while the player ("【あなた】") does.
     void showSpeaker(const std::string& name, bool townspersonSpeaks);
     void lightSpeaker(bool lit);
+    // A conversation opens: the first page is set while the box waits hidden behind the backdrop.
+    void prepare(const std::string& speakerName, const std::string& firstPage, const std::string& picture);
+    // The box comes up once the others have faded back; "liar!" only while an accusation is allowed.
+    void reveal(bool withGirlfriend, bool canAccuse);
+    void showPage(const std::string& text);
+    void showGirlfriend();
+    void hideAccuse();
+    // The talker's picture dimmed, as between conversations.
+    void dimPicture();
+    // The box goes as the conversation ends; the backdrop follows once the town has faded back.
+    void close(bool withGirlfriend);
+    void closeBackdrop();
 
     BOUND_NODE(vWinMessHumanImg);
     BOUND_NODE(vWinMessHumanSubGirlImg);
