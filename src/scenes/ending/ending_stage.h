@@ -18,6 +18,8 @@ public:
     Routine alienBackAnime(bool isLast);    // the departure; the last one opens the result panel
     // A command page: true when `body` was one of the command words and its effect has started.
     bool runCommandPage(const std::string& body);
+    // The talk is over: the alien leaves the stage to the result panel.
+    void clearStage() { grayMainObj->shown = false; }
 
     BOUND_NODE(grayMainObj);
     BOUND_NODE(grayImg);

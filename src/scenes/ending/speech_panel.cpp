@@ -113,7 +113,7 @@ void SpeechPanel::messageNext(bool withClick) {
     }
     if (body == "END") {
         closePanel();
-        e.stage.grayMainObj->shown = false;
+        e.stage.clearStage();
         e.scene.routines.start(e.result.lastAnime());
         return;
     }

@@ -52,8 +52,26 @@ TitleActions::Rows TitleGallery::rows() {
     };
 }
 
+void TitleRowMgr::reveal(const std::string& picture, const std::string& label) {
+    rowBtnObj->shown = false;
+    itemImg->color = Colors::ClearWhite;
+    itemText->color = Colors::ClearWhite;
+    itemImg->picture = picture;
+    itemText->text = label;
+    for (Node* n : {itemImg, itemText}) {
+        mgr.scene.tweens.killTweensOf(n);
+        mgr.scene.tweens.color(n, Colors::White, 1.0f);
+    }
+}
+
+void TitleGallery::reset() {
+    endingObj->shown = false;
+    endingObj->pos = {0, 0};
+}
+
 void TitleGallery::show(bool shown) {
     t.soundMgr.playSE(SoundMgr::TITLE_CLICK);
+    // The title's own screen, which the gallery covers whole: one node, not worth a verb of its own.
     t.mainObj->shown = !shown;
     endingObj->shown = shown;
 }

@@ -23,6 +23,8 @@ public:
 
     // kbn: 0 hidden, 1 reached, 2 revealed (its first hint is unlocked).
     void setInfo(int kbn, const std::string& itemName);
+    // A reveal: the row's button goes and its item picture and label fade in from clear.
+    void reveal(const std::string& picture, const std::string& label);
 };
 
 class TitleGallery : public TitlePart {
@@ -35,6 +37,8 @@ public:
     // The rows, the reached count and the poster, from the save store.
     void fillGallery();
     void show(bool shown);
+    // Closed and scrolled back to its top, as the title opens.
+    void reset();
 
     BOUND_NODE(endingObj);
     BOUND_NODE(endingHeaderObj);

@@ -47,12 +47,8 @@ void RevealWindow::update() {
 Routine RevealWindow::openHintAnime() {
     if (selHintIndex < 0 || selHintIndex >= TitleGallery::ROW_COUNT) co_return;
     const size_t index = static_cast<size_t>(selHintIndex);
-    TitleRowMgr& row = t.gallery.rowMgrArray[index];
-    row.rowBtnObj->shown = false;
-    row.itemImg->color = Colors::ClearWhite;
-    row.itemText->color = Colors::ClearWhite;
-    row.itemImg->picture = t.gallery.itemSps[index];
-    row.itemText->text = TitleRowMgr::ITEM_LABEL + Const::retItemInfo(Const::retItemName(selHintIndex))[0];
+    t.gallery.rowMgrArray[index].reveal(
+        t.gallery.itemSps[index], TitleRowMgr::ITEM_LABEL + Const::retItemInfo(Const::retItemName(selHintIndex))[0]);
 
     // Only the first hint is given here; the other two stay as they were.
     SaveStore& store = t.ctx.platform.store();
@@ -61,9 +57,5 @@ Routine RevealWindow::openHintAnime() {
     Records::write(store, Records::hints(selHintIndex), hint);
 
     t.soundMgr.playSE(SoundMgr::TITLE_HINT);
-    for (Node* n : {row.itemImg, row.itemText}) {
-        t.scene.tweens.killTweensOf(n);
-        t.scene.tweens.color(n, Colors::White, 1.0f);
-    }
     co_return;
 }

@@ -90,8 +90,7 @@ void TitleMgr::start() {
     if (Records::read(store, Records::hints(0)) == std::vector<int>{0, 0, 0})
         Records::write(store, Records::hints(0), {1, 0, 0});
     mainObj->shown = true;
-    gallery.endingObj->shown = false;
-    gallery.endingObj->pos = {0, 0};
+    gallery.reset();
     gallery.fillGallery();
 
     fadeImg->color = Colors::Black;
