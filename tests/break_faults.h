@@ -49,6 +49,22 @@ inline std::vector<std::string> breakFaults(const std::string& text, const std::
             }
         }
     }
+    // Where a wrapped line begins: never inside a run of katakana (「クダ／サイ」), never on a particle that
+    // belongs to the word before it (「宇宙人／が」), never on an ideographic space (「！／　……」).
+    static const std::u32string particles = U"がはをのでにも";
+    const auto katakana = [](char32_t c) { return c >= U'\u30a1' && c <= U'\u30fc' && c != U'・'; };
+    for (size_t l = 1; l < lines.size(); ++l) {
+        if (lines[l].source.empty() || lines[l - 1].source.empty()) continue;
+        const size_t at = lines[l].source.front();
+        const size_t before = lines[l - 1].source.back();
+        if (at == 0 || plain[at - 1] == U'\n') continue;
+        const char32_t first = lines[l].chars.front().cp, last = plain[before];
+        std::string cut = encodeUtf8(last) + "／" + encodeUtf8(first);
+        if (first == U'\u3000') faults.push_back("a line starts with an ideographic space");
+        else if (katakana(first) && katakana(last)) faults.push_back("katakana cut " + cut);
+        else if (particles.find(first) != std::u32string::npos && !isNoLineStart(last) && last != U'\u3000' && last != ' ')
+            faults.push_back("a line starts with a particle " + cut);
+    }
     // A paragraph's last line of one character and its punctuation, with a line before it.
     for (size_t l = 1; l < lines.size(); ++l) {
         const LaidOutLine& line = lines[l];

@@ -1,6 +1,8 @@
 // The two puzzles of the exploration scene: the lost phone's lock screen and the detective's
 // mirror box, played through the real scene on the virtual clock.
 #include <array>
+#include <filesystem>
+#include <fstream>
 
 #include "data/const.h"
 #include "data/message_const.h"
@@ -232,6 +234,12 @@ TEST_F(MirrorPuzzle, OpensOnTheClosedBoxAndEachPaneCyclesThroughThePalette) {
         h.press("mirror:4");
         EXPECT_EQ(g->mirrorWin.mirrorArray[4], tap % colours);
         EXPECT_EQ(paneColor(4), g->mirrorWin.mirrorCls[static_cast<size_t>(tap % colours)]);
+        // The colour is told by a die's pips as well, none for clear glass.
+        const Node& mark = h.node("mirrorMarkImgs[4]");
+        EXPECT_EQ(mark.shown, tap % colours != 0);
+        if (mark.shown) {
+            EXPECT_EQ(mark.picture, "ui/colour_mark_" + std::to_string(tap % colours) + ".svg");
+        }
     }
     EXPECT_EQ(h.sounds(), std::vector<int>(static_cast<size_t>(colours), SoundMgr::GAME_MIRROR_INPUT));
 }
@@ -290,3 +298,27 @@ TEST_F(MirrorPuzzle, ClosingEndsTheTalkUnsolvedAndThePanesWaitAsLeft) {
 }
 
 }  // namespace
+
+// A colour-blind player solves the box by the pips: each town's flag, by day and by night, carries
+// as many pips as its pane's answer (the clear flag none), drawn as a die's, as on the panes.
+TEST(MirrorPuzzleMarks, EveryFlagCarriesThePipsOfItsPanesAnswer) {
+    for (int town = 0; town < 9; ++town)
+        for (const char* when : {"day", "night"}) {
+            const auto path = std::filesystem::path(HOSHI_SOURCE_DIR) / "assets" / "images" / "towns" /
+                              ("town" + std::to_string(town) + "_" + when + ".svg");
+            std::ifstream in(path);
+            const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_FALSE(svg.empty()) << path;
+            const size_t at = svg.find("die's pips");
+            int pips = 0;
+            if (at != std::string::npos) {
+                const size_t end = svg.find('\n', at);
+                for (size_t c = svg.find("<circle", at); c < end; c = svg.find("<circle", c + 1)) ++pips;
+            }
+            EXPECT_EQ(pips, kAnswer[static_cast<size_t>(town)] - '0') << path;
+        }
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(HOSHI_SOURCE_DIR) / "assets" / "images" / "ui" /
+                                            ("colour_mark_" + std::to_string(k) + ".svg")))
+            << k;
+}

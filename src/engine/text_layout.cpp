@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 
 std::vector<char32_t> decodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
@@ -114,6 +115,12 @@ bool isNoLineEnd(char32_t cp) {
     static const std::u32string chars = U"「『（(［[｛{【〈《〔〘〚‘“";
     return chars.find(cp) != std::u32string::npos;
 }
+
+// The middle dot between the parts of a name is a place to break, not part of a word.
+bool isKatakana(char32_t cp) { return cp >= U'\u30a1' && cp <= U'\u30fc' && cp != U'・'; }
+bool isParticle(char32_t cp) { return std::u32string_view(U"がはをのでにも").find(cp) != std::u32string_view::npos; }
+// After punctuation or a space a particle's character begins a word of its own (「でも」, 「はい」).
+bool isPhraseEnd(char32_t cp) { return cp == ' ' || cp == U'\u3000' || (isNoLineStart(cp) && !isKatakana(cp) && !(cp >= U'\u3041' && cp <= U'\u309f')); }
 }  // namespace
 
 BreakOpportunities findBreaks(const std::vector<char32_t>& text) {
@@ -132,6 +139,10 @@ BreakOpportunities findBreaks(const std::vector<char32_t>& text) {
         b.allowBefore[i] = after == LINEBREAK_MUSTBREAK || after == LINEBREAK_ALLOWBREAK;
         // libunibreak lets small kana and the long vowel mark begin a line; Japanese typesetting does not.
         if (!b.mustBefore[i] && (isNoLineStart(text[i]) || isNoLineEnd(text[i - 1]))) b.allowBefore[i] = false;
+        // A katakana word is one word however long (「クダサイ」, 「ミサイル」), and a particle belongs to
+        // the word before it (「宇宙人が」): a line begins with one only where a phrase does.
+        if (!b.mustBefore[i] && isKatakana(text[i]) && isKatakana(text[i - 1])) b.allowBefore[i] = false;
+        if (!b.mustBefore[i] && isParticle(text[i]) && !isPhraseEnd(text[i - 1])) b.allowBefore[i] = false;
     }
     keepWordsWhole(text, b);
     return b;
@@ -198,6 +209,8 @@ bool isLoneCharacterTail(const std::vector<char32_t>& cps, const BreakOpportunit
 bool isShortTail(const std::vector<char32_t>& cps, const BreakOpportunities& br, size_t from) {
     const std::vector<char32_t> tail = paragraphTail(cps, br, from);
     if (isLoneCharacterLine(tail)) return true;
+    // A katakana run is a word of its own, however short (the alien's 「デス。」).
+    if (!tail.empty() && isKatakana(tail[0]) && from > 0 && !isKatakana(cps[from - 1])) return false;
     const auto letter = [](char32_t c) {
         return (!isNoLineStart(c) && !isNoLineEnd(c)) || (c >= U'\u3041' && c <= U'\u30ff');
     };
@@ -287,8 +300,10 @@ std::vector<LaidOutLine> layoutText(const std::string& text, float maxWidth, Gly
             if (i == chars.size()) end = chars.size();
             emit(start, end);
             start = end;
-            // Leading spaces of a wrapped line are dropped, as a reader expects.
-            while (start < chars.size() && !br.mustBefore[start] && cps[start] == ' ' && lines.back().chars.size())
+            // Leading spaces of a wrapped line are dropped, as a reader expects (the full-width one after
+            // 「！」 too); an indent after a line break stays.
+            while (start < chars.size() && !br.mustBefore[start] && (cps[start] == ' ' || cps[start] == U'\u3000') &&
+                   lines.back().chars.size())
                 ++start;
         }
         if (lines.empty()) lines.emplace_back();

@@ -39,6 +39,9 @@ void MapPlaceMgr::setInfo(bool isCurrent, bool isMove) {
     placeIconImg->color = normal;
     placeNameText->color = normal;
     placeNfText->color = normal;
+    // Colour alone is a weak cue on a small screen: a glowing ring says "you can go here" at a glance.
+    placeGoImg->shown = isMove && !isCurrent;
+    placeGoImg->color = map.CL_MAP_PLACE_MOVE;
 
     if (isCurrent) {
         // The player stands here, so the town is known whatever the record said at scene start.

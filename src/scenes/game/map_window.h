@@ -9,7 +9,8 @@
 struct MapWindow;
 
 // One town button of the map page. Nodes: "mapPlaceMgrArray[i]" (panel) with ".placeIconImg",
-// ".placeNameText", ".placeNfText" and ".placeBtn" (button, action "place:i").
+// ".placeNameText", ".placeNfText", ".placeGoImg" (the reachable ring) and ".placeBtn" (button,
+// action "place:i").
 class MapPlaceMgr : public BoundNodes {
 public:
     MapPlaceMgr(MapWindow& map, int index, const std::string& prefix);
@@ -21,6 +22,7 @@ public:
     BOUND_NODE(placeIconImg);
     BOUND_NODE(placeNameText);
     BOUND_NODE(placeNfText);
+    BOUND_NODE(placeGoImg);
     BOUND_NODE(placeBtn);
 
     void setInit(const std::string& placeName, int kbn);

@@ -27,6 +27,13 @@ MirrorWindow::MirrorWindow(GameMgr& mgr) : GamePart(mgr), mirrorCls(g.scene.colo
         throw SceneError(g.scene.file.string() + ": setting \"mirrorCls\" needs 7 to 10 colours");
 }
 
+// A colour-blind player reads the pane's colour as a count of dots, the count on the flags of that colour.
+void MirrorWindow::showColourMark(int n) {
+    const int colour = mirrorArray[static_cast<size_t>(n)];
+    mirrorMarkImgs[n]->shown = colour > 0;
+    if (colour > 0) mirrorMarkImgs[n]->picture = "ui/colour_mark_" + std::to_string(colour) + ".svg";
+}
+
 GameActions::Rows MirrorWindow::rows() {
     std::vector<std::string> words{"UP", "CLOSE"};
     for (std::string& n : numberWords(PANE_COUNT)) words.push_back(std::move(n));
@@ -41,6 +48,7 @@ void MirrorWindow::resetMirror() {
         for (Node* img : mirrorImgs) img->color = mirrorCls[0];
     }
     mirrorArray.fill(0);
+    for (int n = 0; n < PANE_COUNT; ++n) showColourMark(n);
 }
 
 void MirrorWindow::openMirror() {
@@ -71,6 +79,7 @@ void MirrorWindow::pushMirrorBtn(const std::string& btnName) {
 
     mirrorArray[n] = (mirrorArray[n] + 1) % static_cast<int>(mirrorCls.size());
     mirrorImgs[n]->color = mirrorCls[mirrorArray[n]];
+    showColourMark(n);
 
     std::string code;
     for (int v : mirrorArray) code += std::to_string(v);

@@ -20,8 +20,12 @@ struct MirrorWindow : GamePart {
     BOUND_NODE(mirror1Obj);
     BOUND_NODE(mirror2Obj);
     BOUND_NODES(mirrorImgs, 9);
+    BOUND_NODES(mirrorMarkImgs, 9);  // the colour as a count of dots, hidden for clear glass
     BOUND_NODE(mirrorBtns);
     BOUND_NODE(winMirrorCloseBtn);
     const std::vector<Color> mirrorCls;  // the palette, 7 to 10 colours
     std::array<int, 9> mirrorArray{};
+
+private:
+    void showColourMark(int n);
 };
