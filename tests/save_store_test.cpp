@@ -239,3 +239,76 @@ TEST(RunState, DamagedRecordsReadAsDefaults) {
     EXPECT_EQ(run.flg("DATA_MIRROR"), 0) << "a short record";
     EXPECT_EQ(run.havingItemName, "ITEM_NONE");
 }
+
+// How a write joins what another copy stored meanwhile: the growing records keep the file's fields and
+// add the ones this copy set since it last knew the record; everything else is the last writer's.
+TEST(Records, MergeKeepsWhatOtherCopiesReachedAndTheirResets) {
+    using V = std::optional<SaveValue>;
+    struct Case {
+        std::string key;
+        V known;
+        SaveValue written;
+        V stored;
+        SaveValue want;
+        const char* why;
+    } cases[] = {
+        {"DATA_CLEAR_INFO", "1,0,0,0,0,0,0,0,0", "1,0,1,0,0,0,0,0,0", "1,1,0,0,0,0,0,0,0", "1,1,1,0,0,0,0,0,0",
+         "both copies' endings"},
+        {"DATA_CLEAR_INFO", std::nullopt, "0,0,0,0,1,0,0,0,0", std::nullopt, "0,0,0,0,1,0,0,0,0", "a first write"},
+        {"DATA_CLEAR_INFO", "1,0,0,0,0,0,0,0,0", "1,0,1,0,0,0,0,0,0", std::nullopt, "0,0,1,0,0,0,0,0,0",
+         "a reset made elsewhere holds for what this copy knew before it"},
+        {"DATA_CLEAR_INFO", std::nullopt, "1,0,0,0,0,0,0,0,0", "x,1,1", "1,1,1,0,0,0,0,0,0",
+         "a damaged field of the file reads as unreached"},
+        {"DATA_HINT_4", "0,0,0", "0,1,0", "1,0,1", "1,1,1", "hints"},
+        {"DATA_HINT_LIER", "0,0,0", "0,0,1", "1,0,0", "1,0,1", "the liar's hints"},
+        {"DATA_HINT_0", "0,0,0", "1,0,0", "1,1,0", "1,1,0", "the title's first hint, already unlocked elsewhere"},
+        {"DATA_PLACE_INDEX", "0,0,0,0,0,0,0,1,0", "0,0,0,0,0,0,1,1,0", "1,0,0,0,0,0,0,1,0", "1,0,0,0,0,0,1,1,0",
+         "known towns"},
+        {"DATA_LIER", 0, 1, std::nullopt, 1, "the liar found here"},
+        {"DATA_LIER", 0, 0, 1, 1, "the liar found elsewhere"},
+        {"DATA_LIER", 1, 1, std::nullopt, 0, "found before a reset made elsewhere"},
+        {"SOUND", 1, 0, 1, 0, "a setting: the last writer's"},
+        {"DATA_FLG", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+         "0,1,0,0,0,0,0,0,0,0,0,0,0,0,0", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "a run record: this run's"},
+        {"DATA_HAVING_ITEM", "ITEM_NONE", "ITEM_FISH", "ITEM_MIRROR", "ITEM_FISH", "the held item: this run's"},
+        {"DATA_CLEAR_INFO", std::nullopt, 5, "1,0,0,0,0,0,0,0,0", 5, "a value of the wrong type is not joined"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Records::merge(c.key, c.known, c.written, c.stored), c.want) << c.why;
+}
+
+// Two copies of the game on one data folder, each with what it read at launch: neither loses what the
+// other reached, and each reads the other's once it has written.
+TEST(SqliteSaveStore, TwoCopiesOnOneFileJoinTheirGrowingRecords) {
+    fs::path dir = freshDir("two_copies");
+    {
+        SqliteSaveStore seed(dir / "save.db");
+        seed.setString("DATA_CLEAR_INFO", "1,0,0,0,0,0,0,0,0");
+        seed.setInt("SOUND", 1);
+    }
+    SqliteSaveStore a(dir / "save.db"), b(dir / "save.db");
+    a.setMergeRule(Records::merge);
+    b.setMergeRule(Records::merge);
+    {
+        SaveBatch batch(a);  // a batch commits its writes joined too
+        a.setString("DATA_CLEAR_INFO", "1,1,0,0,0,0,0,0,0");
+        a.setString("DATA_HINT_3", "0,1,0");
+    }
+    b.setString("DATA_CLEAR_INFO", "1,0,0,0,0,0,0,0,1");
+    EXPECT_EQ(b.getString("DATA_CLEAR_INFO", ""), "1,1,0,0,0,0,0,0,1") << "b reads a's ending once it wrote";
+    b.setString("DATA_HINT_3", "1,0,0");
+    a.setInt("SOUND", 0);
+    b.setInt("SOUND", 1);  // the last writer's
+    a.setString("DATA_CLEAR_INFO", "1,1,1,0,0,0,0,0,0");
+    EXPECT_EQ(a.getString("DATA_CLEAR_INFO", ""), "1,1,1,0,0,0,0,0,1");
+    SqliteSaveStore later(dir / "save.db");
+    EXPECT_EQ(later.getString("DATA_CLEAR_INFO", ""), "1,1,1,0,0,0,0,0,1");
+    EXPECT_EQ(later.getString("DATA_HINT_3", ""), "1,1,0");
+    EXPECT_EQ(later.getInt("SOUND", -1), 1);
+
+    // A reset in one copy: the other keeps only what it reaches after it.
+    a.removeAll();
+    b.setString("DATA_HINT_3", "1,1,1");
+    SqliteSaveStore afterReset(dir / "save.db");
+    EXPECT_EQ(afterReset.getString("DATA_HINT_3", ""), "0,0,1");
+    EXPECT_EQ(afterReset.getString("DATA_CLEAR_INFO", "none"), "none");
+}

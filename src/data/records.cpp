@@ -149,6 +149,43 @@ std::string readHeldItem(SaveStore& store) {
     return Const::retItemIndex(id) < 0 ? SaveKeys::DEF_HAVING_ITEM : id;
 }
 
+namespace {
+
+// The list records whose fields only ever turn from 0 to 1.
+const Shape* growingList(const std::string& key) {
+    for (const Shape* shape : allLists())
+        if (shape->key == key && shape != &flags() && shape != &items()) return shape;
+    return nullptr;
+}
+
+std::vector<int> parseValue(const std::optional<SaveValue>& v, const Shape& shape) {
+    const auto* text = v ? std::get_if<std::string>(&*v) : nullptr;
+    return text ? parse(*text, shape) : shape.defaults;
+}
+
+int readValue(const std::optional<SaveValue>& v, const IntShape& shape) {
+    const auto* i = v ? std::get_if<int32_t>(&*v) : nullptr;
+    return i && allowedInt(*i, shape.allowed) ? *i : shape.def;
+}
+
+}  // namespace
+
+SaveValue merge(const std::string& key, const std::optional<SaveValue>& known, const SaveValue& written,
+                const std::optional<SaveValue>& stored) {
+    if (const Shape* shape = growingList(key); shape && std::holds_alternative<std::string>(written)) {
+        std::vector<int> out = parseValue(stored, *shape);
+        std::vector<int> mine = parseValue(written, *shape), before = parseValue(known, *shape);
+        for (size_t i = 0; i < out.size(); ++i)
+            if (mine[i] == 1 && before[i] != 1) out[i] = 1;
+        return joinInts(out);
+    }
+    if (key == lier().key && std::holds_alternative<int32_t>(written)) {
+        bool found = readValue(stored, lier()) == 1 || (std::get<int32_t>(written) == 1 && readValue(known, lier()) != 1);
+        return found ? 1 : 0;
+    }
+    return written;
+}
+
 std::vector<std::string> split(const std::string& text, const std::string& sep) {
     std::vector<std::string> out;
     size_t start = 0;

@@ -6,10 +6,11 @@
 // (so "x,x,x", "-1", "2" or "01" in a hint record all read as locked). Fields beyond the record's
 // are ignored. Integer keys work the same way: a value outside the key's values reads as its default.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
-class SaveStore;
+#include "engine/save_store.h"
 
 namespace Records {
 
@@ -53,6 +54,13 @@ bool wellFormed(int value, const IntShape& shape);
 
 // "DATA_HAVING_ITEM": the held item's id; an id the game does not know reads as "ITEM_NONE".
 std::string readHeldItem(SaveStore& store);
+
+// How a write joins what another copy of the game stored since this one read the key (the store's
+// merge rule). The records that only grow (reached endings, unlocked hints, known towns, the liar
+// found) keep every field set in the file and add those this copy set since it last knew the record,
+// so neither a stale copy nor a reset made elsewhere is undone; every other key is the last writer's.
+SaveValue merge(const std::string& key, const std::optional<SaveValue>& known, const SaveValue& written,
+                const std::optional<SaveValue>& stored);
 
 // Splits at every `sep`, keeping empty parts: "a###" gives "a" and "" (scripts keep empty pages).
 std::vector<std::string> split(const std::string& text, const std::string& sep);

@@ -2,9 +2,19 @@
 // Reads take the caller's default for a missing key (or a value of the other type).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
+
+using SaveValue = std::variant<int32_t, std::string>;
+
+// How a write joins what another copy of the game (a second window, another tab) stored since this
+// copy last read the key: from the value this copy knew before it wrote, the value it writes and the
+// value in the file now (missing: nullopt), the value to keep. Without a rule a write replaces.
+using MergeRule = std::function<SaveValue(const std::string& key, const std::optional<SaveValue>& known,
+                                          const SaveValue& written, const std::optional<SaveValue>& stored)>;
 
 class SaveStore {
 public:
@@ -24,6 +34,8 @@ public:
     virtual void retry() {}
     // A sentence for the player, given once, when progress stops reaching the file; empty otherwise.
     virtual std::string takeNotice() { return {}; }
+    // A store in memory has no other copy to join.
+    virtual void setMergeRule(MergeRule) {}
 };
 
 // The writes of one player action, committed together when the scope ends: a kill leaves the state

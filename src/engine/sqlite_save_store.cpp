@@ -93,6 +93,20 @@ std::string columnText(sqlite3_stmt* s, int i) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, i))) : std::string();
 }
 
+// A stored value as the game reads it; out of range or of another type reads as missing, so as the
+// reader's default.
+std::optional<SaveValue> columnValue(sqlite3_stmt* s, int i) {
+    switch (sqlite3_column_type(s, i)) {
+        case SQLITE_INTEGER: {
+            sqlite3_int64 v = sqlite3_column_int64(s, i);
+            if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+            return std::nullopt;
+        }
+        case SQLITE_TEXT: return columnText(s, i);
+        default: return std::nullopt;
+    }
+}
+
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -318,19 +332,8 @@ int SqliteSaveStore::readAll() {
     Stmt st(db_, "SELECT key, value FROM prefs");
     if (st.rc != SQLITE_OK) return st.rc;
     int rc;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        std::string key = columnText(st.s, 0);
-        switch (sqlite3_column_type(st.s, 1)) {
-            case SQLITE_INTEGER: {
-                sqlite3_int64 v = sqlite3_column_int64(st.s, 1);
-                // Out of range reads as the default, like any value of the wrong type.
-                if (v >= INT32_MIN && v <= INT32_MAX) values_[key] = static_cast<int32_t>(v);
-                break;
-            }
-            case SQLITE_TEXT: values_[key] = columnText(st.s, 1); break;
-            default: break;
-        }
-    }
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)
+        if (auto v = columnValue(st.s, 1)) values_[columnText(st.s, 0)] = *v;
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -384,15 +387,25 @@ std::string SqliteSaveStore::getString(const std::string& key, const std::string
 
 // ---- Writes ----
 
+// The first change of a key since the last commit remembers what this copy knew of it.
+SqliteSaveStore::Pending& SqliteSaveStore::pendingFor(const std::string& key) {
+    auto [it, fresh] = pending_.try_emplace(key);
+    if (fresh) {
+        auto known = values_.find(key);
+        if (known != values_.end()) it->second.known = known->second;
+    }
+    return it->second;
+}
+
 void SqliteSaveStore::set(const std::string& key, Value v) {
-    values_[key] = v;
-    pending_[key] = std::move(v);
+    pendingFor(key).value = v;
+    values_[key] = std::move(v);
     flush();
 }
 
 void SqliteSaveStore::remove(const std::string& key) {
+    pendingFor(key).value = std::nullopt;
     values_.erase(key);
-    pending_[key] = std::nullopt;
     flush();
 }
 
@@ -434,8 +447,17 @@ int SqliteSaveStore::writePending() {
     if (rc != SQLITE_OK) return rc;
     if (!tableReady_) rc = exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
     if (rc == SQLITE_OK && clearPending_) rc = exec(db_, "DELETE FROM prefs");
+    std::map<std::string, Value> merged;  // what this copy reads once the commit is in
     for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
-        const auto& [key, value] = *it;
+        const std::string& key = it->first;
+        std::optional<Value> value = it->second.value;
+        if (value && merge_) {
+            std::optional<Value> stored;
+            if ((rc = readStored(key, stored)) != SQLITE_OK) break;
+            Value joined = merge_(key, it->second.known, *value, stored);
+            if (joined != *value) merged[key] = joined;
+            value = std::move(joined);
+        }
         Stmt st(db_, value ? "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)" : "DELETE FROM prefs WHERE key = ?1");
         if ((rc = st.rc) != SQLITE_OK) break;
         bindText(st.s, 1, key);
@@ -448,8 +470,24 @@ int SqliteSaveStore::writePending() {
     }
     if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
-    if (rc == SQLITE_OK) tableReady_ = true;
+    if (rc == SQLITE_OK) {
+        tableReady_ = true;
+        for (auto& [key, value] : merged) values_[key] = std::move(value);
+    }
     return rc;
+}
+
+int SqliteSaveStore::readStored(const std::string& key, std::optional<Value>& out) {
+    out.reset();
+    Stmt st(db_, "SELECT value FROM prefs WHERE key = ?1");
+    if (st.rc != SQLITE_OK) return st.rc;
+    bindText(st.s, 1, key);
+    int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_ROW) {
+        out = columnValue(st.s, 0);
+        rc = sqlite3_step(st.s);
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void SqliteSaveStore::noteFault(int rc, int sysErrno) {

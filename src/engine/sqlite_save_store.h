@@ -15,6 +15,9 @@
 // - Newer (PRAGMA user_version above the layout this game knows): what can be read is read, the file is
 //   never written, moved or checkpointed, and this launch plays from memory.
 // Either way the player is told once, on screen, that progress cannot be saved and why.
+//
+// Another copy of the game may write the same file meanwhile: each write reads the key's stored value
+// in its own transaction and keeps what the merge rule makes of it, which this copy then reads too.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -46,6 +49,7 @@ public:
     void endBatch() override;
     void retry() override { flush(); }
     std::string takeNotice() override;
+    void setMergeRule(MergeRule rule) override { merge_ = std::move(rule); }
 
     // The path a damaged file was moved to at open, or empty.
     const std::filesystem::path& movedAside() const { return movedAside_; }
@@ -54,7 +58,13 @@ public:
     bool unsaved() const { return clearPending_ || !pending_.empty(); }
 
 private:
-    using Value = std::variant<int32_t, std::string>;
+    using Value = SaveValue;
+    // A change not in the file yet: the value (nullopt: removed) and the value this copy knew before
+    // its first change since the last commit.
+    struct Pending {
+        std::optional<Value> value;
+        std::optional<Value> known;
+    };
     enum class Opened { Ok, Damaged, Unreadable, Newer };
 
     Opened openAndRead();
@@ -65,9 +75,11 @@ private:
     int readAll();
     bool moveAside();
     void closeDb();
+    Pending& pendingFor(const std::string& key);
     void set(const std::string& key, Value v);
     void flush();
     int writePending();
+    int readStored(const std::string& key, std::optional<Value>& out);
     void noteFault(int rc, int sysErrno);
 
     std::filesystem::path file_;
@@ -75,7 +87,8 @@ private:
     bool writable_ = false;  // the file was read and may be written
     bool tableReady_ = false;
     std::map<std::string, Value> values_;
-    std::map<std::string, std::optional<Value>> pending_;  // nullopt: removed
+    std::map<std::string, Pending> pending_;
+    MergeRule merge_;
     bool clearPending_ = false;
     int batchDepth_ = 0;
     Fault fault_ = Fault::None;

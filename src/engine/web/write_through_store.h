@@ -48,6 +48,7 @@ public:
         if (waiting && !store_->unsaved()) persist_();
     }
     std::string takeNotice() override { return store_->takeNotice(); }
+    void setMergeRule(MergeRule rule) override { store_->setMergeRule(std::move(rule)); }
 
 private:
     void committed() {
