@@ -446,3 +446,30 @@ TEST(DesktopKeys, ARunFromTheTitleToAnEndingWithKeysAlone) {
     EXPECT_EQ(h.app.sceneName(), "TitleScene") << "the ending plays through to the title";
     EXPECT_EQ(h.store().getString(SaveKeys::DATA_CLEAR_INFO, ""), "0,1,0,0,0,0,0,0,0");
 }
+
+// A window closed mid-run would lose the week: the first close asks in the game's own dialog, a second
+// close or its yes quits; on the title and after a failed run nothing is held.
+TEST(DesktopClose, AskedOnceDuringARunAndNeverOnTheTitle) {
+    GameKeys h;
+    h.app.loadScene("TitleScene");
+    EXPECT_TRUE(h.app.closeAsked()) << "the title closes at once";
+    h.start();
+    EXPECT_FALSE(h.app.closeAsked()) << "a run asks first";
+    ASSERT_TRUE(h.shown("winQuitObj"));
+    h.key("escape");
+    EXPECT_FALSE(h.shown("winQuitObj")) << "Escape is its 戻る";
+    EXPECT_FALSE(h.app.quitAsked());
+    EXPECT_FALSE(h.app.closeAsked());
+    EXPECT_TRUE(h.app.closeAsked()) << "a second close quits";
+    h.press("QUIT_OK");
+    EXPECT_TRUE(h.app.quitAsked()) << "and so does 終了する";
+
+    GameKeys failed;
+    GameMgr& f = failed.start();
+    f.dayCount = 6;
+    f.isHiru = true;
+    failed.confirmMove(4);
+    failed.wait(6);
+    EXPECT_TRUE(f.runFailed);
+    EXPECT_TRUE(failed.app.closeAsked()) << "a failed run has nothing left to lose";
+}

@@ -30,9 +30,12 @@ TEST(WindowGeometry, AnAskedSizeIsCentredAndNeverStartsOffTheScreen) {
 
 TEST(WindowGeometry, OnlyAWholeRememberedPlaceOnAScreenThatStillExistsIsTaken) {
     const std::vector<WindowRect> screens{{0, 0, 1920, 1080}, {1920, 0, 1080, 1920}};
-    EXPECT_EQ(rememberedGeometry("100 40 540 960\n", screens), (WindowRect{100, 40, 540, 960}));
-    EXPECT_EQ(rememberedGeometry(geometryText({2000, 100, 900, 1600}), screens), (WindowRect{2000, 100, 900, 1600}));
-    for (const char* bad : {"", "100 40 540", "100 40 540 960 7", "a b c d", "100 40 100 100", "1800 40 540 960",
-                            "-3000 0 540 960"})
-        EXPECT_FALSE(rememberedGeometry(bad, screens).has_value()) << bad;
+    EXPECT_EQ(rememberedWindow("100 40 540 960\n", screens), (SavedWindow{{100, 40, 540, 960}}));
+    for (WindowState state : {WindowState::Normal, WindowState::Maximised, WindowState::FullScreen}) {
+        const SavedWindow w{{2000, 100, 900, 1600}, state};
+        EXPECT_EQ(rememberedWindow(savedWindowText(w), screens), w) << savedWindowText(w);
+    }
+    for (const char* bad : {"", "100 40 540", "100 40 540 960 7", "100 40 540 960 maximised 1", "a b c d",
+                            "100 40 100 100", "1800 40 540 960", "-3000 0 540 960"})
+        EXPECT_FALSE(rememberedWindow(bad, screens).has_value()) << bad;
 }

@@ -112,6 +112,11 @@ public:
     // nothing is due (seconds; 0 when something animates).
     bool needsRender();
     double idleSeconds() const;
+    // The player asked to close the window: false while the scene keeps the game open to ask first.
+    bool closeAsked() { return !controller_ || !controller_->holdClose(); }
+    // The game asks to end (the quit dialog's yes); the window loop ends at the end of the frame.
+    void quit() { quitAsked_ = true; }
+    bool quitAsked() const { return quitAsked_; }
     // A short notice over everything (the desktop share sheet's "copied" message).
     void showNotice(const std::string& text, double seconds = 2.0);
 
@@ -156,6 +161,7 @@ private:
     double noticeUntil_ = -1;
     AdService ads_;
     bool desktopPlayers_ = false;
+    bool quitAsked_ = false;
     std::map<std::string, SceneType> types_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneContext> context_;  // lives as long as its scene, for controllers that keep it

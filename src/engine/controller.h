@@ -12,4 +12,6 @@ public:
     virtual void start() {}
     virtual void update() {}
     virtual void pushAction(const std::string& action) = 0;
+    // The player asked to close the window: true keeps the game open (the scene asks first).
+    virtual bool holdClose() { return false; }
 };

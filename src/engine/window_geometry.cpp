@@ -27,17 +27,40 @@ WindowRect placeSize(int w, int h, const WindowRect& usable, const WindowBorders
     return r;
 }
 
-std::optional<WindowRect> rememberedGeometry(const std::string& text, const std::vector<WindowRect>& usable) {
+namespace {
+
+const char* stateWord(WindowState s) {
+    switch (s) {
+        case WindowState::Maximised: return "maximised";
+        case WindowState::FullScreen: return "fullscreen";
+        case WindowState::Normal: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::optional<SavedWindow> rememberedWindow(const std::string& text, const std::vector<WindowRect>& usable) {
     std::istringstream in(text);
-    WindowRect r;
-    std::string extra;
-    if (!(in >> r.x >> r.y >> r.w >> r.h) || (in >> extra)) return std::nullopt;
+    SavedWindow saved;
+    WindowRect& r = saved.rect;
+    std::string word, extra;
+    if (!(in >> r.x >> r.y >> r.w >> r.h)) return std::nullopt;
+    if (in >> word) {
+        if (word == stateWord(WindowState::Maximised)) saved.state = WindowState::Maximised;
+        else if (word == stateWord(WindowState::FullScreen)) saved.state = WindowState::FullScreen;
+        else return std::nullopt;
+        if (in >> extra) return std::nullopt;
+    }
     if (r.w < kMinWindowWidth || r.h < kMinWindowHeight) return std::nullopt;
     for (const WindowRect& u : usable)
-        if (r.inside(u)) return r;
+        if (r.inside(u)) return saved;
     return std::nullopt;  // that screen is gone or smaller now
 }
 
-std::string geometryText(const WindowRect& r) {
-    return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " + std::to_string(r.h) + "\n";
+std::string savedWindowText(const SavedWindow& w) {
+    const WindowRect& r = w.rect;
+    std::string text = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " + std::to_string(r.h);
+    if (w.state != WindowState::Normal) text += std::string(" ") + stateWord(w.state);
+    return text + "\n";
 }

@@ -24,6 +24,16 @@ constexpr int kMinWindowWidth = 270, kMinWindowHeight = 480;  // 9:16, the heade
 WindowRect fitPortrait(const WindowRect& usable, const WindowBorders& borders = {});
 // An asked size, centred in `usable`; where it does not fit, its top left corner stays inside.
 WindowRect placeSize(int w, int h, const WindowRect& usable, const WindowBorders& borders = {});
-// The remembered geometry, if it is whole, at least the minimum size and inside one of the displays.
-std::optional<WindowRect> rememberedGeometry(const std::string& text, const std::vector<WindowRect>& usable);
-std::string geometryText(const WindowRect& r);
+enum class WindowState { Normal, Maximised, FullScreen };
+
+// What is kept between launches: where the window's frame was (its top left corner, the title bar's
+// own place), the size of its drawable area, and whether it was maximised or full screen.
+struct SavedWindow {
+    WindowRect rect;  // x, y: the frame's top left; w, h: the drawable area
+    WindowState state = WindowState::Normal;
+    bool operator==(const SavedWindow&) const = default;
+};
+
+// The remembered window, if it is whole, at least the minimum size and inside one of the displays.
+std::optional<SavedWindow> rememberedWindow(const std::string& text, const std::vector<WindowRect>& usable);
+std::string savedWindowText(const SavedWindow& w);

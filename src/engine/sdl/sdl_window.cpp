@@ -57,29 +57,34 @@ std::string keyName(SDL_Keycode k) {
 GameWindow::GameWindow(App& app, AudioOut& audio, const Options& options)
     : app_(app), audio_(audio), options_(options) {
     std::vector<WindowRect> usable = usableAreas();
-    std::optional<WindowRect> remembered;
+    std::optional<SavedWindow> remembered;
     if (!options.geometryFile.empty() && std::filesystem::exists(options.geometryFile))
-        remembered = rememberedGeometry(readFile(options.geometryFile), usable);
+        remembered = rememberedWindow(readFile(options.geometryFile), usable);
     const bool asked = options.width > 0 && options.height > 0;
     WindowRect r;
-    if (asked) r = placeSize(options.width, options.height, usable[0]);
-    else if (remembered) r = *remembered;
-    else r = fitPortrait(usable[0]);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (asked) {
+        r = placeSize(options.width, options.height, usable[0]);
+    } else if (remembered) {
+        // Asked for at creation, a place is where the window manager puts the frame's corner.
+        r = remembered->rect;
+        wantedFrame_ = remembered->rect;
+        if (remembered->state == WindowState::Maximised) flags |= SDL_WINDOW_MAXIMIZED;
+        if (remembered->state == WindowState::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else {
+        r = fitPortrait(usable[0]);
+        fitting_ = true;
+    }
+    normal_ = r;
 
-    window_ = SDL_CreateWindow("ミルテカ ホシフル", r.x, r.y, r.w, r.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow("ミルテカ ホシフル", r.x, r.y, r.w, r.h, flags);
     if (!window_) {
         error_ = SDL_GetError();
         return;
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
-    // The window manager's frame is known only once the window is up: fit again inside it.
-    WindowBorders b;
-    if (!asked && !remembered &&
-        SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) == 0 && (b.top || b.bottom)) {
-        WindowRect inner = fitPortrait(usable[0], b);
-        SDL_SetWindowSize(window_, inner.w, inner.h);
-        SDL_SetWindowPosition(window_, inner.x, inner.y);
-    }
+    created_ = std::chrono::steady_clock::now();
+    settleFrame();
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 }
@@ -92,15 +97,48 @@ GameWindow::~GameWindow() {
     SDL_DestroyWindow(window_);
 }
 
+// The window manager says how large its frame is only some time after the window is up. Once it has
+// (or has had half a second to), the default window is fitted again frame and all, and a remembered
+// one is put where its frame was, whichever way this window manager read the place asked at creation.
+void GameWindow::settleFrame() {
+    if (settled_) return;
+    WindowBorders b;
+    const bool known = SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+                       (b.top || b.left || b.bottom || b.right);
+    if (!known && std::chrono::steady_clock::now() - created_ < std::chrono::milliseconds(500)) return;
+    settled_ = true;
+    if (known) borders_ = b;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    if (fitting_ && known) {
+        WindowRect inner = fitPortrait(usableAreas()[0], borders_);
+        SDL_SetWindowSize(window_, inner.w, inner.h);
+        SDL_SetWindowPosition(window_, inner.x, inner.y);
+    } else if (wantedFrame_) {
+        int x, y;
+        SDL_GetWindowPosition(window_, &x, &y);
+        int wantX = wantedFrame_->x + borders_.left, wantY = wantedFrame_->y + borders_.top;
+        if (x != wantX || y != wantY) SDL_SetWindowPosition(window_, wantX, wantY);
+    }
+    noteNormalGeometry();
+}
+
+// The last place and size that were neither maximised nor full screen: what a maximised window
+// comes back to, and what is kept for the next launch.
+void GameWindow::noteNormalGeometry() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+    SDL_GetWindowSize(window_, &normal_.w, &normal_.h);
+}
+
 void GameWindow::saveGeometry() const {
     if (options_.geometryFile.empty()) return;
-    // A full-screen or minimised window says nothing about where the player wants it next time.
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
-    WindowRect r;
-    SDL_GetWindowPosition(window_, &r.x, &r.y);
-    SDL_GetWindowSize(window_, &r.w, &r.h);
+    SavedWindow saved{{normal_.x - borders_.left, normal_.y - borders_.top, normal_.w, normal_.h}};
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & SDL_WINDOW_FULLSCREEN) saved.state = WindowState::FullScreen;
+    else if (flags & SDL_WINDOW_MAXIMIZED) saved.state = WindowState::Maximised;
     std::ofstream out(options_.geometryFile);
-    out << geometryText(r);
+    out << savedWindowText(saved);
 }
 
 void GameWindow::pixelSize(int& w, int& h) const { SDL_GetWindowSizeInPixels(window_, &w, &h); }
@@ -145,6 +183,8 @@ bool GameWindow::run(int64_t frames) {
         int due = clock_.step(planned, std::chrono::duration<double>(now - last).count());
         last = now;
         for (; due > 0 && (frames < 0 || done < frames); --due, ++done) app_.frame();
+        if (app_.quitAsked()) return false;
+        settleFrame();
         updateCursor();
         drawIfChanged();
     }
@@ -186,7 +226,7 @@ void GameWindow::setPaused(bool paused) {
 
 bool GameWindow::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT: return app_.closeAsked();
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) app_.pointerDown(canvasAt(e.button.x, e.button.y));
             break;
@@ -208,7 +248,9 @@ bool GameWindow::handle(const SDL_Event& e) {
         }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_MOVED: noteNormalGeometry(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    noteNormalGeometry();
                     int w, h;
                     pixelSize(w, h);
                     if (renderer_) renderer_->resize(w, h);

@@ -13,12 +13,15 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <filesystem>
 #include <string>
 
 #include "engine/frame_clock.h"
 #include "engine/node.h"
+#include "engine/window_geometry.h"
 
 class App;
 class AudioOut;
@@ -58,6 +61,8 @@ private:
     void drawIfChanged();
     void redraw();
     void saveGeometry() const;
+    void settleFrame();
+    void noteNormalGeometry();
 
     App& app_;
     AudioOut& audio_;
@@ -71,4 +76,10 @@ private:
     SDL_Cursor* hand_ = nullptr;
     bool handShown_ = false;
     bool iconSet_ = false;
+    // Geometry: the frame's size once the window manager tells it, the normal place and size.
+    bool fitting_ = false, settled_ = false;
+    std::optional<WindowRect> wantedFrame_;
+    WindowBorders borders_;
+    WindowRect normal_;
+    std::chrono::steady_clock::time_point created_;
 };

@@ -61,6 +61,7 @@ Routine GameMgr::fadeDayAnime() {
             dayScreen.hide();
             break;
         case Next::Failure:
+            runFailed = true;
             // The screen stays black: only the return button leads on.
             dayScreen.fadeInFailure();
             co_await wait(1);

@@ -18,7 +18,8 @@ const GameActions& GameMgr::actions() {
     static const GameActions table{DayScreen::rows(),   MapWindow::rows(),    ItemWindow::rows(),
                                    MenuWindow::rows(),  TownView::rows(),
                                    MessageWindow::rows(), ConfirmDialog::rows(), ItemOffer::rows(),
-                                   HintWindow::rows(),  MirrorWindow::rows(), UnlockWindow::rows()};
+                                   HintWindow::rows(),  MirrorWindow::rows(), UnlockWindow::rows(),
+                                   QuitWindow::rows()};
     return table;
 }
 

@@ -15,6 +15,7 @@
 //   mirror.cpp           MirrorWindow
 //   conversation.cpp     conversation playback, page commands, end-of-conversation updates
 //   lier.cpp             the accusation
+//   quit_window.cpp      QuitWindow (the desktop's close during a run)
 // Scene file: assets/scenes/game.json. A missing node or setting stops the load with an error naming
 // the file and the name.
 #pragma once
@@ -32,6 +33,7 @@
 #include "scenes/game/map_window.h"
 #include "scenes/game/menu_window.h"
 #include "scenes/game/mirror_window.h"
+#include "scenes/game/quit_window.h"
 #include "scenes/game/town_view.h"
 #include "scenes/game/unlock_window.h"
 #include "services/rules_window.h"
@@ -52,6 +54,7 @@ public:
     void start() override;
     void update() override;
     void pushAction(const std::string& action) override;
+    bool holdClose() override { return quitWin.holdClose(); }
     // Runs a tap action as if its button was tapped (an unknown one does nothing).
     void pushBtn(const std::string& btnName) { pushAction(btnName); }
 
@@ -75,6 +78,7 @@ public:
     int dayCount = 0;
     bool isHiru = true;
     int lierKbn = 0;  // 1 once an accusation was made this run (or the liar was ever found)
+    bool runFailed = false;  // the week ran out: nothing is left to lose by closing
 
     // --- The conversation ---
     int selHumanIndex = 0;
@@ -101,6 +105,7 @@ public:
     HintWindow hintWin{*this};
     UnlockWindow unlockWin{*this};
     MirrorWindow mirrorWin{*this};
+    QuitWindow quitWin{*this};
 
     // --- Flows across windows ---
     // conversation.cpp
