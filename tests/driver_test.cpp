@@ -234,3 +234,14 @@ TEST(Driver, OverlongScriptLinesAreRefused) {
     EXPECT_EQ(h.driver.runAll(tooLong, err), 2);
     EXPECT_NE(err.str().find("longer than"), std::string::npos) << err.str();
 }
+
+// A wait runs the nearest whole number of 60 Hz frames, so short waits of scripts are not lost.
+TEST(Driver, AWaitRunsTheNearestWholeNumberOfFrames) {
+    Headless h;
+    h.app.loadScene(kShowcase);
+    for (auto [line, frames] : {std::pair{"wait 0.01", 1}, {"wait 0.08", 5}, {"wait 1.5", 90}}) {
+        const int64_t from = h.app.frameIndex();
+        EXPECT_EQ(h.driver.run(line).exitCode, 0) << line;
+        EXPECT_EQ(h.app.frameIndex() - from, frames) << line;
+    }
+}

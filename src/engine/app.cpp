@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <nlohmann/json.hpp>
 
@@ -259,14 +261,26 @@ void mixF(uint64_t& h, float f) {
     std::memcpy(&bits, &f, sizeof f);
     mix(h, bits);
 }
+void mixField(uint64_t& h, float f) { mixF(h, f); }
+void mixField(uint64_t& h, bool b) { mix(h, b); }
+void mixField(uint64_t& h, const std::string& s) { mix(h, std::hash<std::string>{}(s)); }
+void mixField(uint64_t& h, const Vec2& v) {
+    mixF(h, v.x);
+    mixF(h, v.y);
+}
+void mixField(uint64_t& h, const Color& c) {
+    for (float f : {c.r, c.g, c.b, c.a}) mixF(h, f);
+}
+template <class E>
+    requires std::is_enum_v<E>
+void mixField(uint64_t& h, E e) {
+    mix(h, static_cast<uint64_t>(e));
+}
+
 void hashTree(const Node& n, uint64_t& h) {
     mix(h, n.shown);
-    if (!n.shown) return;
-    for (float f : {n.pos.x, n.pos.y, n.size.x, n.size.y, n.scale.x, n.scale.y, n.rotation, n.color.r, n.color.g,
-                    n.color.b, n.color.a})
-        mixF(h, f);
-    mix(h, std::hash<std::string>{}(n.picture));
-    mix(h, std::hash<std::string>{}(n.text));
+    if (!n.shown) return;  // nothing under a hidden node is drawn
+    std::apply([&h](const auto&... field) { (mixField(h, field), ...); }, n.drawnFields());
     for (const auto& c : n.children) hashTree(*c, h);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // Interface objects: a tree of panels, images, texts and buttons. A controller changes a node by
-// assigning its fields; nothing is cached behind them (the window face hashes what it draws).
+// assigning its fields; nothing is cached behind them (the window face hashes what it draws: the
+// fields `drawnFields` names).
 //
 // Units are canvas units (the 640-wide reference canvas). Every node has a local position relative
 // to its parent's centre (y up), a size, a scale (1 = natural), a rotation (degrees, counter-clockwise)
@@ -9,6 +10,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/color.h"
@@ -63,6 +65,14 @@ public:
 
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
+
+    // Every field the renderer reads to draw this node itself (its children aside). The window redraws
+    // only when one of these changed, so a field drawn but missing here would leave stale pixels;
+    // tests/redraw_fields_test.cpp changes each field of a node and fails on such a one.
+    auto drawnFields() const {
+        return std::tie(kind, shown, pos, size, scale, rotation, color, clip, scaleReach, picture, fill, radius, text,
+                        fontSize, bold, align, valign, lineSpacing, wholeText);
+    }
 
     Node* addChild(std::unique_ptr<Node> child);
     bool visible() const;
