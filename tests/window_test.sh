@@ -2,7 +2,8 @@
 # The game in a real window, in real time, under Xvfb (a 1920x1080 screen) with real X input from
 # xdotool: the ending keeps time while the pointer is still and plays through in time, a click at
 # `where`'s pixel reaches its button, keys reach theirs, an idle screen costs next to nothing, losing
-# focus or the window pauses the clock and the sound, the window shows its frame, and the start-up says
+# focus or the window pauses the clock and the sound, a sound after a silence starts on time, the
+# window shows its frame, and the start-up says
 # nothing of sound servers that are not there. Skips (status 77) only where Xvfb or xdotool is missing or Xvfb cannot start.
 set -u
 bin="$1"
@@ -200,7 +201,8 @@ if [ "$seeded" = yes ]; then
     sleep 0.4
     s5="$(size)"
     ask scene
-    [ "$s1" -gt "$s0" ] && [ "$s3" -gt "$s2" ] && [ "$s5" -gt "$s4" ] || bad "no sound was written: $s0 $s1 $s2 $s3 $s4 $s5"
+    # In the background the device is held: nothing, or only silence, is written.
+    [ "$s1" -gt "$s0" ] && [ "$s5" -gt "$s4" ] || bad "no sound was written: $s0 $s1 $s2 $s3 $s4 $s5"
     sound_between "$s0" "$s1" && ok || bad "the result panel's music did not play"
     sound_between "$s2" "$s3" && bad "the music played on in the background" || ok
     sound_between "$s4" "$s5" && ok || bad "the music did not come back with the window"
@@ -211,9 +213,19 @@ say "load GameScene" "wait 5"
 idle_cpu town
 ask "where MAP"
 read -r mx my <<<"$reply"
+say "wait 1"
+ask scene
+quiet_end="$(size)"
 xdotool mousemove --sync $((X + mx)) $((Y + my)) click 1
 say "wait 0.5"
 visible winMapObj && ok || bad "a click at where MAP ($mx $my) did not open the map: $reply"
+# The silent town held the device; the map's sound starts as soon as it would have on a device kept
+# running: in the first buffer written after (1024 frames of 16-bit stereo), give or take the one the
+# driver's stdio buffer may still have held when the size was read.
+sleep 0.3
+first_sound="$(tail -c +$((quiet_end + 1)) "$sound" | od -An -v -tu1 -w1 | awk '$1 != 0 { print NR - 1; exit }')"
+[ -n "$first_sound" ] && [ "$first_sound" -lt 8192 ] && ok ||
+    bad "the map's sound began ${first_sound:-never} bytes after the silent town's last"
 
 # Desktop keys through X: Escape closes the map, opens the menu in the bare town and closes it again.
 xdotool windowfocus --sync "$win" 2>/dev/null

@@ -89,12 +89,24 @@ bool openAudioDriver() {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
+// SDL_mixer 2.6 keeps its device's id to itself; it is the one audio device this process opens.
+SDL_AudioDeviceID openedDevice() {
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
+// How long the mixer plays silence before the device is held: the last clip's tail has left the
+// device's buffers by then, so stopping them cannot cut it off.
+constexpr double kQuietBeforeHold = 0.25;
+
 }  // namespace
 
 MixerAudio::MixerAudio(EventLog& log, std::filesystem::path soundsDir) : AudioOut(log), soundsDir_(std::move(soundsDir)) {
     mix_ = loadMixer();
     if (mix_ && openAudioDriver() && mix_->openAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
         open_ = true;
+        device_ = openedDevice();
     } else {
         std::cerr << "hoshifuru: no sound device; playing on silently\n";
     }
@@ -102,6 +114,7 @@ MixerAudio::MixerAudio(EventLog& log, std::filesystem::path soundsDir) : AudioOu
 
 MixerAudio::~MixerAudio() {
     if (open_) {
+        release();  // closing waits for the device's thread, which waits for the lock
         mix_->haltChannel(-1);
         for (auto& [k, c] : chunks_) mix_->freeChunk(c);
         mix_->closeAudio();
@@ -167,7 +180,10 @@ void MixerAudio::doPlay(size_t ch, const std::string& clip, bool oneShot) {
     } else {
         doStop(ch);
     }
+    // Started while the device is still held, so its first buffer after the release has the clip.
     mix_->playChannel(target, c, 0);
+    silentSince_ = -1;
+    if (!paused_) release();
 }
 
 void MixerAudio::doStop(size_t ch) {
@@ -175,8 +191,42 @@ void MixerAudio::doStop(size_t ch) {
     for (int k = 0; k < MixerAudio::GROUP; ++k) mix_->haltChannel(static_cast<int>(ch) * GROUP + k);
 }
 
+void MixerAudio::update(double now) {
+    if (!open_ || paused_) return;
+    if (mix_->playing(-1) > 0) {
+        silentSince_ = -1;
+        return;
+    }
+    if (silentSince_ < 0 || now < silentSince_) silentSince_ = now;
+    if (now - silentSince_ >= kQuietBeforeHold) hold();
+}
+
 void MixerAudio::setPaused(bool paused) {
     if (!open_) return;
-    if (paused) mix_->pause(-1);
-    else mix_->resume(-1);
+    paused_ = paused;
+    if (paused) {
+        mix_->pause(-1);
+        hold();
+    } else {
+        mix_->resume(-1);
+        silentSince_ = -1;  // what was paused plays on; silence is timed afresh
+        if (mix_->playing(-1) > 0) release();
+    }
+}
+
+// SDL's device thread takes this lock around each buffer it mixes; while we keep it the thread sleeps
+// on it instead of waking some 40 times a second to mix silence. Paused as well, so a driver that
+// calls the mixer without the lock (the browser's) is handed silence without mixing.
+void MixerAudio::hold() {
+    if (held_ || !device_) return;
+    SDL_LockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 1);
+    held_ = true;
+}
+
+void MixerAudio::release() {
+    if (!held_) return;
+    SDL_PauseAudioDevice(device_, 0);
+    SDL_UnlockAudioDevice(device_);
+    held_ = false;
 }
