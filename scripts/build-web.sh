@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/dist/: index.html, the wasm and its loader, the
-# packed game files, the web app manifest, the icons and the service worker, each with its brotli
-# and gzip copies beside it. Then prints the transfer size of a first visit and the time to the
-# title's first frame in headless Chromium.
+# packed game files, the web app manifest, the icons, the poster shown while the game loads and the
+# service worker, each with its brotli and gzip copies beside it. Then prints the transfer size of a
+# first visit and the time to the title's first frame in headless Chromium.
 #
 # Everything comes from Debian: emscripten and the tools from apt, the libraries from Debian's source
 # packages (scripts/web/build-libs.sh), built once and cached in ~/.cache/hoshifuru-web/.
@@ -26,7 +26,7 @@ FIRST_FRAME_TARGET_MS=2000
 
 # The native build's packages (the sounds are synthesised by the game's own tool) and the web's.
 # npm comes with Debian's nodejs as its own package, or inside a node installed otherwise.
-web_packages=(emscripten node-acorn dpkg-dev tcl python3-fonttools vorbis-tools librsvg2-bin chromium brotli)
+web_packages=(emscripten node-acorn dpkg-dev tcl python3-fonttools vorbis-tools librsvg2-bin chromium brotli webp)
 command -v npm >/dev/null || web_packages+=(npm)
 bash scripts/install-deps.sh "${web_packages[@]}"
 
@@ -72,7 +72,8 @@ dist="$out/dist"
 rm -rf "$dist"
 mkdir -p "$dist"
 cp "$out/game/hoshifuru.js" "$out/game/hoshifuru.wasm" "$out/game/hoshifuru.data" "$dist/"
-cp src/engine/web/page/index.html src/engine/web/page/manifest.webmanifest "$dist/"
+cp src/engine/web/page/manifest.webmanifest "$dist/"
+bash scripts/web/make-poster.sh "$dist"
 icon=assets/images/title/icon.svg
 rsvg-convert -w 192 -h 192 "$icon" -o "$dist/icon-192.png"
 rsvg-convert -w 512 -h 512 "$icon" -o "$dist/icon-512.png"
@@ -86,13 +87,8 @@ sed -n '/<svg/{s/>.*/>/;p;q}' "$icon" >"$maskable"
 } >>"$maskable"
 rsvg-convert -w 192 -h 192 "$maskable" -o "$dist/icon-maskable-192.png"
 rsvg-convert -w 512 -h 512 "$maskable" -o "$dist/icon-maskable-512.png"
-# The service worker caches every file; its version changes with any of them.
-files=(./ $(cd "$dist" && ls | sort))
-version="$(cd "$dist" && cat $(ls | sort) | sha256sum | cut -c1-16)"
-list="$(printf '"%s", ' "${files[@]}")"
-sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[${list%, }]|" src/engine/web/page/sw.js >"$dist/sw.js"
-
-bash scripts/web/compress-dist.sh "$dist"
+# The page and the service worker carry the build's version; every file gets its compressed copies.
+bash scripts/web/stamp-dist.sh "$dist"
 
 # 5. What a first visit costs: each file as a browser that takes brotli receives it.
 served() { for f in "$dist"/*; do case "$f" in *.br|*.gz) ;; *) [ -f "$f.br" ] && echo "$f.br" || echo "$f";; esac; done; }

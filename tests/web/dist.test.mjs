@@ -1,6 +1,7 @@
-// The built dist/ as a static host serves it: every file over 1 KB has its brotli and gzip copies
-// (pictures compressed already excepted), each the same bytes once decompressed, and the project
-// server sends the copy the request accepts, with its type, validator and lifetime.
+// The built dist/ as a static host serves it: the poster the page shows while the game loads; every
+// file over 1 KB has its brotli and gzip copies (pictures compressed already excepted), each the
+// same bytes once decompressed; the project server sends the copy the request accepts, with its
+// type, validator and lifetime.
 //   HOSHI_WEB_DIST   the built dist/ folder
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -12,6 +13,20 @@ import { serve } from './serve.mjs';
 
 const dist = process.env.HOSHI_WEB_DIST || 'build-web/dist';
 const files = readdirSync(dist).filter((f) => !/\.(br|gz)$/.test(f));
+
+describe('the poster', () => {
+  test('is light WebP pictures at two widths each, all of them in the page', () => {
+    const page = readFileSync(join(dist, 'index.html'), 'utf8');
+    const pictures = files.filter((f) => f.startsWith('poster-'));
+    assert.deepEqual(pictures.sort(), ['poster-bg-1080.webp', 'poster-bg-540.webp', 'poster-logo-1120.webp', 'poster-logo-560.webp']);
+    for (const f of pictures) {
+      const bytes = readFileSync(join(dist, f));
+      assert.equal(bytes.subarray(8, 12).toString('latin1'), 'WEBP', f);
+      assert.ok(bytes.length < 60 * 1024, `${f} is ${bytes.length} bytes`);
+      assert.ok(page.includes(f), `the page shows ${f}`);
+    }
+  });
+});
 
 describe('the precompressed copies', () => {
   test('every file over 1 KB but the pictures has both, decompressing to the file', () => {

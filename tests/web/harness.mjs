@@ -14,9 +14,9 @@ export function chromiumPath() {
   return process.env.CHROMIUM || ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => existsSync(p));
 }
 
-// Serves DIST and starts Chromium; close() ends both.
+// Serves DIST and starts Chromium; close() ends both (serveFrom and sent: see serve.mjs).
 export async function startBrowser(dist) {
-  const { server, url } = await serve(dist);
+  const { server, url, serveFrom, sent } = await serve(dist);
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -30,6 +30,8 @@ export async function startBrowser(dist) {
   return {
     browser,
     url,
+    serveFrom,
+    sent,
     async close() {
       await browser.close();
       await new Promise((ok) => server.close(ok));

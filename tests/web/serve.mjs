@@ -40,9 +40,12 @@ async function readIfFile(file) {
   }
 }
 
-// Serves DIR; resolves to { server, url } once listening (PORT 0: any free port).
+// Serves DIR; resolves to { server, url, serveFrom, sent } once listening (PORT 0: any free port);
+// serveFrom(OTHER) puts another folder at the same address, as a host's update does; sent lists
+// each answer ({ path, status }).
 export function serve(dir, port = 0) {
-  const root = resolve(dir);
+  let root = resolve(dir);
+  const sent = [];
   const server = createServer(async (req, res) => {
     let path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
     if (path.endsWith('/')) path += 'index.html';
@@ -75,14 +78,16 @@ export function serve(dir, port = 0) {
       ...(encoding ? { 'Content-Encoding': encoding } : {}),
     };
     if (req.headers['if-none-match']?.split(',').map((t) => t.trim().replace(/^W\//, '')).includes(etag)) {
+      sent.push({ path, status: 304 });
       res.writeHead(304, headers).end();
       return;
     }
+    sent.push({ path, status: 200 });
     res.writeHead(200, { ...headers, 'Content-Length': body.length });
     res.end(req.method === 'HEAD' ? undefined : body);
   });
   return new Promise((ok) => server.listen(port, '127.0.0.1', () => {
-    ok({ server, url: `http://127.0.0.1:${server.address().port}/` });
+    ok({ server, url: `http://127.0.0.1:${server.address().port}/`, serveFrom: (other) => { root = resolve(other); }, sent });
   }));
 }
 

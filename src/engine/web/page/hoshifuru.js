@@ -22,10 +22,40 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   Module.hoshiFirstFrame = function () {
     window.hoshifuru.firstFrameMs = performance.now();
-    var status = document.getElementById('status');
-    if (status) status.remove();
+    retirePoster();
+    // The worker keeps this build for offline starts, from what the page has fetched already. A
+    // page that loaded while its worker was starting is left without one: it asks to be taken.
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js');
+      navigator.serviceWorker.ready.then(function (r) {
+        if (!navigator.serviceWorker.controller && r.active) r.active.postMessage('claim');
+      });
+    }
     document.dispatchEvent(new Event('hoshifuru-first-frame'));
   };
+
+  // The page's poster (index.html) stays over the canvas through the title's fade-in from black, a
+  // second of game frames, then fades out in a fifth of one: the picture under it is the same, so
+  // only the buttons appear. Counted in game frames, it goes at once on the test clock's waits.
+  var TITLE_FADE_FRAMES = 60;
+  var POSTER_FADE_FRAMES = 12;
+  var posterFrom = null;
+  function retirePoster() {
+    posterFrom = Module._hoshi_frame_index();
+    (function step() { if (updatePoster()) requestAnimationFrame(step); })();
+  }
+  // Whether the poster is still there.
+  function updatePoster() {
+    var poster = document.getElementById('poster');
+    if (!poster || posterFrom === null) return !!poster;
+    var t = (Module._hoshi_frame_index() - posterFrom - TITLE_FADE_FRAMES) / POSTER_FADE_FRAMES;
+    if (t >= 1) {
+      poster.remove();
+      return false;
+    }
+    poster.style.opacity = String(Math.min(1, 1 - t));
+    return true;
+  }
 
   // Saving the data folder: one write at a time, and one more if anything changed meanwhile.
   var saving = null;
@@ -101,6 +131,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function runNow(line) {
     return ready.then(function () {
       var reply = JSON.parse(Module.ccall('hoshi_run', 'string', ['string'], [String(line)]));
+      updatePoster();  // a test clock's wait moves the game's frames at once
       // A real-time wait ends when the game's own frames reach its end.
       function finish() {
         if (reply.until > Module._hoshi_frame_index()) return nextFrame().then(finish);

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Writes the page and the service worker of a dist/ folder that holds the build's other files, then
+# their brotli and gzip copies. The build's version is a hash of all its files (the page's and the
+# worker's sources too): the page asks for the game's code and files by addresses that carry it,
+# and the worker keeps each build in a cache of that name.
+#
+# usage: stamp-dist.sh DIST
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+dist="$1"
+page=src/engine/web/page
+versioned=" hoshifuru.js hoshifuru.wasm hoshifuru.data "
+
+rm -f "$dist"/*.br "$dist"/*.gz "$dist/index.html" "$dist/sw.js"
+mapfile -t files < <(cd "$dist" && ls | LC_ALL=C sort)
+build="$( (cd "$dist" && cat "${files[@]}") | cat - "$page/index.html" "$page/sw.js" | sha256sum | cut -c1-16)"
+sizes="{ 'hoshifuru.wasm': $(stat -c %s "$dist/hoshifuru.wasm"), 'hoshifuru.data': $(stat -c %s "$dist/hoshifuru.data") }"
+sed -e "s|@BUILD@|$build|g" -e "s|@SIZES@|$sizes|" "$page/index.html" >"$dist/index.html"
+
+addresses=("./")
+for f in "${files[@]}"; do
+    if [[ "$versioned" == *" $f "* ]]; then addresses+=("$f?b=$build"); else addresses+=("$f"); fi
+done
+list="$(printf "'%s', " "${addresses[@]}")"
+sed -e "s|@VERSION@|$build|" -e "s|@FILES@|[${list%, }]|" "$page/sw.js" >"$dist/sw.js"
+
+bash scripts/web/compress-dist.sh "$dist"
