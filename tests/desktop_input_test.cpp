@@ -252,7 +252,7 @@ namespace {
 struct GameKeys : GameHarness {
     // A key as a player presses it: not faster than a window that has just opened takes input.
     void key(const std::string& k) {
-        while (app.tapsGuarded()) app.frame();
+        waitOutTapGuard("key " + k);
         run("key " + k);
     }
     bool shown(const std::string& name) { return node(name).visible(); }

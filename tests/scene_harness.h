@@ -39,9 +39,16 @@ struct SceneHarness {
     // Presses a button by its action, as a player does: not faster than a window that has just opened
     // takes taps. Fails the test when no reachable button has it.
     void press(const std::string& action) {
-        while (app.tapsGuarded()) app.frame();
+        waitOutTapGuard("press " + action);
         DriverResult r = driver.run("press " + action);
         EXPECT_EQ(r.exitCode, 0) << r.message;
+    }
+    // Runs frames until a window that has just opened takes taps, for at most 10 s of game time: a guard
+    // that never lifts fails the test (naming what waited) instead of spinning it until ctest's timeout.
+    void waitOutTapGuard(const std::string& before) {
+        constexpr int kMaxFrames = 600;
+        for (int i = 0; i < kMaxFrames && app.tapsGuarded(); ++i) app.frame();
+        if (app.tapsGuarded()) ADD_FAILURE() << "taps still guarded after 10 s of frames, before " << before;
     }
     bool canPress(const std::string& action) { return driver.run("press " + action).exitCode == 0; }
     // Presses at once, however recently a window opened (fast and double taps).

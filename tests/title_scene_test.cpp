@@ -130,7 +130,7 @@ TEST(TitleStart, FitsTallAndWideScreens) {
         h.press("ENDING");
         for (int i = 0; i < TitleMgr::ROW_COUNT; ++i) {
             if (i == 0) continue;  // the unarmed row shows its item: no button
-            while (h.app.tapsGuarded()) h.app.frame();
+            h.waitOutTapGuard("row:" + std::to_string(i));
             EXPECT_TRUE(h.canPress("row:" + std::to_string(i))) << i;
             h.press("HINT_NO");
         }
