@@ -251,6 +251,13 @@ TEST(RasterDiskCache, ReadsBackWhatItWroteAndIgnoresDamagedFiles) {
     ASSERT_FALSE(file.empty());
     auto original = std::filesystem::file_size(file);
 
+    // The header's width and height (little-endian, after the magic, layout and pixel format).
+    auto sides = [](const std::filesystem::path& f, uint32_t w, uint32_t h) {
+        std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(16);
+        io.write(reinterpret_cast<const char*>(&w), 4);
+        io.write(reinterpret_cast<const char*>(&h), 4);
+    };
     struct Damage {
         const char* what;
         std::function<void(const std::filesystem::path&)> apply;
@@ -264,6 +271,10 @@ TEST(RasterDiskCache, ReadsBackWhatItWroteAndIgnoresDamagedFiles) {
         {"cut inside the header", [&](const std::filesystem::path& f) { std::filesystem::resize_file(f, 10); }},
         {"extra bytes", [&](const std::filesystem::path& f) { std::ofstream(f, std::ios::app | std::ios::binary) << "x"; }},
         {"empty", [&](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc); }},
+        // A size is trusted only once the header checks out: a damaged one allocates nothing.
+        {"a header claiming 16384x16384", [&](const std::filesystem::path& f) { sides(f, 16384, 16384); }},
+        {"a header a row taller", [&](const std::filesystem::path& f) { sides(f, 33, 18); }},
+        {"a header with its sides swapped", [&](const std::filesystem::path& f) { sides(f, 17, 33); }},
     };
     for (const auto& d : damages) {
         {
@@ -272,6 +283,9 @@ TEST(RasterDiskCache, ReadsBackWhatItWroteAndIgnoresDamagedFiles) {
         }
         d.apply(file);
         RasterDiskCache cache(dir, 1 << 20);
+        if (std::string_view(d.what).starts_with("a header")) {
+            EXPECT_FALSE(cache.find(42, 33, 17, "cover")) << d.what << ": found before its header was checked";
+        }
         EXPECT_EQ(cache.load(42, 33, 17, "cover"), nullptr) << d.what;
         EXPECT_FALSE(std::filesystem::exists(file)) << d.what << ": the damaged file is removed";
         cache.store(42, 33, 17, "cover", s);

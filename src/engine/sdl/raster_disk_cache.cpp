@@ -1,6 +1,7 @@
 #include "engine/sdl/raster_disk_cache.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -23,8 +24,13 @@ struct Header {
     uint32_t w, h;
     uint64_t key;
     uint32_t crc;
-    uint32_t reserved;
+    uint32_t headerCrc;  // of the fields above: a size is trusted only once it checks out
 };
+
+uint32_t headerCrc(Header hd) {
+    hd.headerCrc = 0;
+    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(&hd), sizeof hd));
+}
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -77,7 +83,8 @@ std::filesystem::path RasterDiskCache::file(uint64_t key) const {
     return dir_ / (std::string(name) + kSuffix);
 }
 
-std::optional<RasterDiskCache::Hit> RasterDiskCache::find(uint64_t contentHash, int w, int h, const std::string& variant) {
+std::optional<RasterDiskCache::Hit> RasterDiskCache::find(uint64_t contentHash, int w, int h, const std::string& variant,
+                                                          int tallest) {
     if (!usable_ || w <= 0 || h <= 0) return std::nullopt;
     uint64_t k = key(contentHash, w, h, variant);
     Hit hit;
@@ -85,10 +92,16 @@ std::optional<RasterDiskCache::Hit> RasterDiskCache::find(uint64_t contentHash, 
     File f(std::fopen(hit.path.c_str(), "rb"), std::fclose);
     if (!f) return std::nullopt;
     Header hd{};
-    // The raster may be a pixel off the size asked for; it is stored as it came.
+    struct stat st {};
+    // Nothing is allocated for a file until its header checks out and its size is the one the header
+    // gives, within the size asked (a raster may be a pixel over it, stored as it came) and the budget.
     bool ok = std::fread(&hd, sizeof hd, 1, f.get()) == 1 && std::memcmp(hd.magic, kMagic, sizeof kMagic) == 0 &&
-              hd.format == kFormat && hd.key == k && hd.w > 0 && hd.h > 0 && hd.w <= 16384 && hd.h <= 16384 &&
+              hd.format == kFormat && hd.key == k && hd.headerCrc == headerCrc(hd) && hd.w > 0 && hd.h > 0 &&
+              hd.w <= static_cast<uint32_t>(w) + 1 && hd.h <= static_cast<uint32_t>(std::max(h, tallest)) + 1 &&
               SDL_BITSPERPIXEL(hd.pixelFormat) == 32 && SDL_BYTESPERPIXEL(hd.pixelFormat) == 4;
+    const uint64_t bytes = uint64_t{hd.w} * hd.h * 4;
+    ok = ok && bytes <= cap_ && fstat(fileno(f.get()), &st) == 0 &&
+         static_cast<uint64_t>(st.st_size) == sizeof hd + bytes;
     if (!ok) {
         f.reset();
         discard(hit.path);
@@ -171,6 +184,7 @@ void RasterDiskCache::write(uint64_t k, Uint32 pixelFormat, int w, int h, const 
     uLong crc = crc32(0, nullptr, 0);
     for (int y = 0; y < h; ++y) crc = crc32(crc, rowAt(y), static_cast<uInt>(row));
     hd.crc = static_cast<uint32_t>(crc);
+    hd.headerCrc = headerCrc(hd);
     bool ok = false;
     {
         File f(std::fopen(tmp.c_str(), "wb"), std::fclose);

@@ -32,8 +32,10 @@ public:
         Uint32 format = 0;
         uint32_t crc = 0;
     };
-    // A file with a damaged header is removed. Safe from several threads.
-    std::optional<Hit> find(uint64_t contentHash, int w, int h, const std::string& variant);
+    // A file with a damaged header, or a size other than its header's, is removed. The raster is at
+    // most a pixel wider than asked, and a pixel taller than asked or than `tallest`. Safe from several
+    // threads.
+    std::optional<Hit> find(uint64_t contentHash, int w, int h, const std::string& variant, int tallest = 0);
     // Reads a hit's pixels into rows `pitch` bytes apart; false (and the file removed) when they do not
     // check out. Safe from several threads.
     bool read(const Hit& hit, void* pixels, int pitch);

@@ -608,6 +608,13 @@ void SdlRenderer::drawRect(const Node& n, const WorldXform& w, const ScreenFit& 
     }
 }
 
+int SdlRenderer::tallestLabel(int boxW) const {
+    int frameW = 0, frameH = 0;
+    SDL_GetRendererOutputSize(renderer_, &frameW, &frameH);
+    const int64_t maxPixels = std::max(int64_t{8192} * 8192, int64_t{4} * frameW * frameH);
+    return static_cast<int>(std::min<int64_t>(maxPixels / std::max(boxW, 1), INT32_MAX - 1));
+}
+
 SDL_Surface* SdlRenderer::composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted) {
     if (!fonts_.font(fontPx, n.bold)) return nullptr;
     // Lines break by the box's width in font sizes, so alike on every screen.
@@ -623,10 +630,7 @@ SDL_Surface* SdlRenderer::composeLabel(const Node& n, int fontPx, int boxW, int 
     int surfH = std::max(boxH, textH);
     // No label needs more pixels than a few frames; one that asks for more is not made at all,
     // rather than taking gigabytes first.
-    int frameW = 0, frameH = 0;
-    SDL_GetRendererOutputSize(renderer_, &frameW, &frameH);
-    const int64_t maxPixels = std::max(int64_t{8192} * 8192, int64_t{4} * frameW * frameH);
-    if (static_cast<int64_t>(boxW) * surfH > maxPixels) {
+    if (surfH > tallestLabel(boxW)) {
         SDL_SetError("larger than four frames");
         return nullptr;
     }
@@ -675,7 +679,7 @@ TextureCache::Entry* SdlRenderer::textTexture(const Node& n, int fontPx, int box
     SDL_Surface* s = nullptr;
     SDL_Texture* tex = nullptr;
     int texW = 0, texH = 0;
-    if (std::optional<RasterDiskCache::Hit> hit = keep ? disk_->find(keptHash, boxW, boxH, "label") : std::nullopt) {
+    if (std::optional<RasterDiskCache::Hit> hit = keep ? disk_->find(keptHash, boxW, boxH, "label", tallestLabel(boxW)) : std::nullopt) {
         tex = keptTexture(*hit);
         texW = hit->w;
         texH = hit->h;

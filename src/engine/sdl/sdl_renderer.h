@@ -93,6 +93,8 @@ private:
     std::vector<PictureStore::Request> readCachedTextures(const std::vector<PictureStore::Request>& requests);
     TextureCache::Entry* textTexture(const Node& n, int fontPx, int boxW, int boxH);
     SDL_Surface* composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted);
+    // The most rows a label boxW wide may have: a few frames of pixels.
+    int tallestLabel(int boxW) const;
     uint64_t keptLabelHash(const Node& n, const std::string& content, int boxW);
     SDL_Texture* keptTexture(const RasterDiskCache::Hit& hit);
     SDL_Texture* lockedTexture(const RasterDiskCache::Hit& hit, void*& pixels, int& pitch);
