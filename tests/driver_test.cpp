@@ -2,6 +2,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -244,4 +245,24 @@ TEST(Driver, AWaitRunsTheNearestWholeNumberOfFrames) {
         EXPECT_EQ(h.driver.run(line).exitCode, 0) << line;
         EXPECT_EQ(h.app.frameIndex() - from, frames) << line;
     }
+}
+
+// The event log holds the newest events, a bounded number of them, and nothing while no one reads it.
+TEST(Driver, TheEventLogIsBoundedAndKeptOnlyForAReader) {
+    Headless h;
+    h.app.loadScene(kShowcase);
+    h.platform.events.take();
+    const size_t presses = EventLog::MAX_KEPT + 100;
+    for (size_t i = 0; i < presses; ++i) ASSERT_EQ(h.driver.run("press OK").exitCode, 0);
+    EXPECT_EQ(h.run("events").exitCode, 0);
+    std::string printed = h.out.str();
+    EXPECT_EQ(static_cast<size_t>(std::count(printed.begin(), printed.end(), '\n')), EventLog::MAX_KEPT)
+        << "the oldest went first";
+    EXPECT_TRUE(h.platform.events.take().empty()) << "events forgets what it printed";
+    h.platform.events.keep(false);
+    h.run("press OK\nload " + kShowcase);
+    h.platform.events.keep(true);
+    EXPECT_TRUE(h.platform.events.take().empty()) << "kept while nothing read them";
+    h.run("press OK");
+    EXPECT_EQ(h.platform.events.take().size(), 1u);
 }

@@ -6,6 +6,19 @@
 EventLog::EventLog() = default;
 EventLog::~EventLog() = default;
 
-void EventLog::push(nlohmann::json event) { events_.push_back(std::move(event)); }
+void EventLog::keep(bool on) {
+    kept_ = on;
+    if (!on) events_.clear();
+}
 
-std::vector<nlohmann::json> EventLog::take() { return std::exchange(events_, {}); }
+void EventLog::push(nlohmann::json event) {
+    if (!kept_) return;
+    if (events_.size() == MAX_KEPT) events_.pop_front();
+    events_.push_back(std::move(event));
+}
+
+std::vector<nlohmann::json> EventLog::take() {
+    std::vector<nlohmann::json> out(std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
+    events_.clear();
+    return out;
+}

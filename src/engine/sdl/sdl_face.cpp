@@ -114,6 +114,7 @@ int runGame(const RunOptions& options) {
     }
 
     Platform platform(std::make_unique<SqliteSaveStore>(dataDir / "save.db"), dataDir, !options.offline);
+    platform.events.keep(!options.script.empty());  // only a script's `events` reads them
     std::filesystem::path sounds = base / "sounds";
     std::unique_ptr<AudioOut> audio;
     if (options.headless) {
