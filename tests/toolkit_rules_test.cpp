@@ -326,6 +326,53 @@ TEST(ToolkitSceneFile, BadFilesAreRejectedNamingTheFileAndTheNode) {
     EXPECT_EQ(good->audio.channels[1].volume, 1.0f);
 }
 
+// A folder where a file belongs, and a tree too deep to be ours, are scene errors naming the file,
+// never an abort or a stack overflow; a tree as deep as the limit still loads.
+TEST(ToolkitSceneFile, FoldersAndTreesTooDeepAreSceneErrors) {
+    auto nested = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += R"({"children": [)";
+        s += "{}";
+        for (int i = 0; i < depth; ++i) s += "]}";
+        return s;
+    };
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "pictures.svg");
+    SceneLoadOptions options;
+    options.imagesDir = dir.path;
+    struct Case {
+        const char* why;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"an include naming a folder", R"({"root": {"include": "."}})", "is a folder"},
+        {"a settings include naming a folder", R"({"root": {}, "settingsIncludes": ["."]})", "is a folder"},
+        {"a picture naming a folder", R"({"root": {"type": "image", "picture": "pictures.svg"}})", "not found"},
+        {"nodes 10,000 deep", R"({"root": )" + nested(10000) + "}", "nest more than 64 deep"},
+        {"nodes 65 deep", R"({"root": )" + nested(65) + "}", "nest more than 64 deep"},
+    };
+    const auto file = dir.path / "bad.json";
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::trunc) << c.file;
+        try {
+            loadScene("Bad", file, options);
+            ADD_FAILURE() << c.why << ": accepted";
+        } catch (const SceneError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(file.string()), std::string::npos) << c.why << ": " << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << c.why << ": " << what;
+        }
+    }
+    try {
+        loadScene("Folder", dir.path, options);
+        ADD_FAILURE() << "a folder loaded as a scene";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+    }
+    std::ofstream(file, std::ios::trunc) << R"({"root": )" << nested(64) << "}";
+    EXPECT_NO_THROW(loadScene("Deep", file, options));
+}
+
 // --- Routines ------------------------------------------------------------------------------------
 
 TEST(ToolkitRoutine, AChildsExceptionReachesItsParentsCatch) {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <tuple>
@@ -10,6 +9,7 @@
 #include <utility>
 #include <nlohmann/json.hpp>
 
+#include "engine/file_read.h"
 #include "engine/hit_test.h"
 
 void LoggingController::pushAction(const std::string& action) {
@@ -24,16 +24,17 @@ App::App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, S
       settings_(std::make_unique<nlohmann::json>(nlohmann::json::object())),
       overlay_(std::make_unique<Node>(NodeKind::Panel, "")),
       ads_(platform, *overlay_) {
-    std::ifstream in(assetsDir_ / "settings.json");
-    if (in) {
+    const std::string file = (assetsDir_ / "settings.json").string();
+    FileBytes read = readFileCapped(file, 1u << 20);  // ours is a few hundred bytes
+    if (!read.ok() && !read.missing) throw SceneError(file + " " + read.error);
+    if (read.ok()) {
         try {
-            *settings_ = nlohmann::json::parse(in, nullptr, true, true);
+            *settings_ = nlohmann::json::parse(read.bytes, nullptr, true, true);
         } catch (const nlohmann::json::exception& e) {
-            throw SceneError((assetsDir_ / "settings.json").string() + ": not valid JSON: " + e.what());
+            throw SceneError(file + ": not valid JSON: " + e.what());
         }
         // Links, ad units and the screenshot folder are texts, cache sizes (..._MB) numbers: checked
         // once, here, so no reader meets a value of the wrong type.
-        const std::string file = (assetsDir_ / "settings.json").string();
         if (!settings_->is_object()) throw SceneError(file + ": must be an object of settings");
         for (auto it = settings_->begin(); it != settings_->end(); ++it) {
             const std::string& k = it.key();

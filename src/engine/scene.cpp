@@ -1,11 +1,35 @@
 #include "engine/scene.h"
 
-#include <fstream>
+#include <deque>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "engine/file_read.h"
+
 using nlohmann::json;
+
+namespace {
+
+// Far above any scene of ours (the largest file is some 50 KB, the deepest tree a dozen levels), far
+// below what would exhaust memory or the stack.
+constexpr size_t kMaxJsonBytes = 4u << 20;
+constexpr int kMaxDepth = 64;
+
+// A JSON file of a scene, with comments; `fail` is told why it cannot be had (and throws).
+json readJson(const std::filesystem::path& p, const std::function<void(const std::string& why)>& fail) {
+    FileBytes f = readFileCapped(p, kMaxJsonBytes);
+    if (!f.ok()) fail(f.error);
+    try {
+        return json::parse(f.bytes, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::exception& e) {  // bad syntax, or a number too large to hold
+        fail(std::string("is not valid JSON: ") + e.what());
+    }
+    return {};
+}
+
+}  // namespace
 
 std::optional<Color> colorFromJson(const json& j) {
     if (j.is_string()) return parseColor(j.get<std::string>());
@@ -150,6 +174,7 @@ struct Loader {
     const std::filesystem::path& file;
     const SceneLoadOptions& options;
     std::set<std::string> names;
+    std::deque<json> included;  // the included files, read once and built from in place
 
     [[noreturn]] void fail(const std::string& path, const std::string& what) const {
         throw SceneError(file.string() + ": node " + path + ": " + what);
@@ -163,24 +188,20 @@ struct Loader {
     }
 
     // {"include": "game/map_window.json"} stands for the node in that file (relative to the scene file).
-    json resolve(const json& j, const std::string& parentPath, int depth) const {
+    const json& resolve(const json& j, const std::string& parentPath, int depth) {
         if (!j.is_object() || !j.contains("include")) return j;
         if (j.size() != 1 || !j["include"].is_string()) fail(parentPath, "an include holds only the file name");
         if (depth > 8) fail(parentPath, "includes nest too deep");
         std::filesystem::path inc = file.parent_path() / j["include"].get<std::string>();
-        std::ifstream in(inc);
-        if (!in) fail(parentPath, "included file " + inc.string() + " is missing");
-        json included;
-        try {
-            included = json::parse(in, nullptr, true, true);
-        } catch (const json::exception& e) {  // bad syntax, or a number too large to hold
-            fail(parentPath, "included file " + inc.string() + " is not valid JSON: " + e.what());
-        }
-        return resolve(included, parentPath, depth + 1);
+        included.push_back(readJson(inc, [&](const std::string& why) {
+            fail(parentPath.empty() ? "(root)" : parentPath, "included file " + inc.string() + " " + why);
+        }));
+        return resolve(included.back(), parentPath, depth + 1);
     }
 
-    std::unique_ptr<Node> build(const json& raw, const std::string& parentPath, const std::string& scopeName) {
-        json j = resolve(raw, parentPath, 0);
+    std::unique_ptr<Node> build(const json& raw, const std::string& parentPath, const std::string& scopeName, int depth) {
+        if (depth > kMaxDepth) fail(parentPath, "nodes nest more than " + std::to_string(kMaxDepth) + " deep");
+        const json& j = resolve(raw, parentPath, 0);
         if (!j.is_object()) fail(parentPath, "a child is not an object");
         static const std::set<std::string> known{
             "type", "name", "pos", "size", "scale", "rotation", "shown", "color", "picture", "fill", "radius",
@@ -248,14 +269,15 @@ struct Loader {
         if (kind == NodeKind::Button && !node->action.empty() && options.acceptsAction &&
             !options.acceptsAction(node->action))
             fail(path, "unknown tap action \"" + node->action + "\"");
+        std::error_code ec;
         if (!node->picture.empty() && !options.imagesDir.empty() &&
-            !std::filesystem::exists(options.imagesDir / node->picture))
+            !std::filesystem::is_regular_file(options.imagesDir / node->picture, ec))
             fail(path, "picture \"" + node->picture + "\" not found in " + options.imagesDir.string());
 
         std::string childScope = name.empty() ? scopeName : name;
         if (j.contains("children")) {
             if (!j["children"].is_array()) fail(path, "\"children\" must be a list");
-            for (const auto& c : j["children"]) node->addChild(build(c, path, childScope));
+            for (const auto& c : j["children"]) node->addChild(build(c, path, childScope, depth + 1));
         }
         return node;
     }
@@ -265,19 +287,10 @@ struct Loader {
 
 std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesystem::path& file,
                                  const SceneLoadOptions& options) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        throw SceneError("scene file " + file.string() + " (" + sceneName + ") is a folder");
-    std::ifstream in(file);
-    if (!in) throw SceneError("scene file " + file.string() + " (" + sceneName + ") is missing or unreadable");
-    json j;
-    try {
-        j = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {  // bad syntax, or a number too large to hold
-        throw SceneError(file.string() + ": not valid JSON: " + e.what());
-    } catch (const std::ios_base::failure& e) {
-        throw SceneError(file.string() + ": cannot be read: " + e.what());
-    }
+    json j = readJson(file, [&](const std::string& why) {
+        throw SceneError("scene file " + file.string() + " (" + sceneName + ") " +
+                         (why == "is missing" ? "is missing or unreadable" : why));
+    });
     if (!j.is_object() || !j.contains("root")) throw SceneError(file.string() + ": no \"root\" node");
     // Settings may also come in pieces: "settingsIncludes": ["game/colours.json", ...] merge in order.
     if (j.contains("settings") && !j["settings"].is_object())
@@ -287,14 +300,9 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
         for (const auto& inc : j["settingsIncludes"]) {
             if (!inc.is_string()) throw SceneError(file.string() + ": \"settingsIncludes\" holds a value that is not a text");
             std::filesystem::path p = file.parent_path() / inc.get<std::string>();
-            std::ifstream sin(p);
-            if (!sin) throw SceneError(file.string() + ": settings file " + p.string() + " is missing");
-            json part;
-            try {
-                part = json::parse(sin, nullptr, true, true);
-            } catch (const json::exception& e) {  // bad syntax, or a number too large to hold
-                throw SceneError(p.string() + ": not valid JSON: " + e.what());
-            }
+            json part = readJson(p, [&](const std::string& why) {
+                throw SceneError(file.string() + ": settings file " + p.string() + " " + why);
+            });
             if (!part.is_object()) throw SceneError(p.string() + ": must be an object of settings");
             for (auto it = part.begin(); it != part.end(); ++it) j["settings"][it.key()] = it.value();
         }
@@ -314,8 +322,8 @@ std::unique_ptr<Scene> loadScene(const std::string& sceneName, const std::filesy
             throw SceneError(file.string() + ": " + e.what());
         }
     }
-    Loader loader{file, options, {}};
-    scene->root = loader.build(j["root"], "", "");
+    Loader loader{file, options, {}, {}};
+    scene->root = loader.build(j["root"], "", "", 0);
     scene->index();
     return scene;
 }

@@ -3,12 +3,17 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "engine/file_read.h"
 
 namespace {
 
 // The answer of an earlier launch: two lines "path\tindex", regular then bold, both files still there.
 bool readAnswer(const std::filesystem::path& file, FontFace& regular, FontFace& bold) {
-    std::ifstream in(file);
+    FileBytes saved = readFileCapped(file, 16 * 1024);  // two paths
+    if (!saved.ok()) return false;
+    std::istringstream in(saved.bytes);
     FontFace* faces[2] = {&regular, &bold};
     for (FontFace* f : faces) {
         std::string line;

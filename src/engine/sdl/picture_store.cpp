@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <numeric>
 
+#include "engine/file_read.h"
 #include "engine/sdl/parallel.h"
 #include "engine/svg_size.h"
 
@@ -22,16 +22,13 @@ PictureStore::Source& PictureStore::source(const std::string& name) {
     auto [it, fresh] = sources_.try_emplace(name);
     Source& s = it->second;
     if (!fresh) return s;
-    // In one read: a stream copy goes a character at a time, which the browser build feels.
-    std::ifstream in(imagesDir_ / name, std::ios::binary | std::ios::ate);
-    std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (length <= 0) return s;
-    s.text.resize(static_cast<size_t>(length));
-    in.seekg(0);
-    if (!in.read(s.text.data(), length)) {
-        s.text.clear();
+    // Our largest picture is some 40 KB: a file far past that (or a folder) is no picture of ours.
+    FileBytes f = readFileCapped(imagesDir_ / name, 16u << 20);
+    if (!f.ok() || f.bytes.empty()) {
+        if (!f.ok()) std::cerr << "hoshifuru: the picture " << (imagesDir_ / name).string() << " " << f.error << "\n";
         return s;
     }
+    s.text = std::move(f.bytes);
     s.hash = hash64(s.text.data(), s.text.size());
     if (auto size = svgNaturalSize(s.text)) {
         s.size = *size;

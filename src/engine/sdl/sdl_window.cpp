@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "engine/app.h"
 #include "engine/audio.h"
+#include "engine/file_read.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/window_geometry.h"
 
@@ -25,12 +25,6 @@ std::vector<WindowRect> usableAreas() {
     return out;
 }
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The icon at a size window managers show well; the shipped picture is the 512-pixel share tile.
 void setIcon(SDL_Window* window, const std::filesystem::path& file) {
@@ -58,8 +52,10 @@ GameWindow::GameWindow(App& app, AudioOut& audio, const Options& options)
     : app_(app), audio_(audio), options_(options) {
     std::vector<WindowRect> usable = usableAreas();
     std::optional<SavedWindow> remembered;
-    if (!options.geometryFile.empty() && std::filesystem::exists(options.geometryFile))
-        remembered = rememberedWindow(readFile(options.geometryFile), usable);
+    // A few numbers: anything longer is no file of ours (a link to /dev/zero would never end).
+    if (!options.geometryFile.empty())
+        if (FileBytes saved = readFileCapped(options.geometryFile, 4096); saved.ok())
+            remembered = rememberedWindow(saved.bytes, usable);
     const bool asked = options.width > 0 && options.height > 0;
     WindowRect r;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
