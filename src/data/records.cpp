@@ -88,6 +88,11 @@ const IntShape& sound() {
     return s;
 }
 
+const IntShape& textSpeed() {
+    static const IntShape s{SaveKeys::TEXT_SPEED, 1, {0, 1, 2, 3}};
+    return s;
+}
+
 const IntShape& getAd() {
     static const IntShape s{SaveKeys::GETAD, 0, kOff};
     return s;
@@ -104,7 +109,7 @@ std::vector<const Shape*> allLists() {
     return out;
 }
 
-std::vector<const IntShape*> allInts() { return {&lier(), &sound(), &getAd(), &moved()}; }
+std::vector<const IntShape*> allInts() { return {&lier(), &sound(), &textSpeed(), &getAd(), &moved()}; }
 
 std::vector<int> parse(const std::string& text, const Shape& shape) {
     std::vector<std::string> parts = split(text, ",");

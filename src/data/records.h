@@ -36,6 +36,7 @@ const Shape& hints(int itemIndex);  // "DATA_HINT_0" to "_8", or "DATA_HINT_LIER
 // The integer keys.
 const IntShape& lier();   // "DATA_LIER": 1 = the liar was unmasked
 const IntShape& sound();  // "SOUND": 1 on, 0 off
+const IntShape& textSpeed();  // "TEXT_SPEED": 0 slow, 1 normal (the default), 2 fast, 3 a page whole at once
 const IntShape& getAd();  // "GETAD": 1 = the title is entered from another scene
 const IntShape& moved();  // "MOVE": 1 = the share picture was copied
 // Every list record and every integer key, for checks over the whole store.

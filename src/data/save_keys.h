@@ -11,6 +11,7 @@ inline constexpr const char* DATA_CLEAR_INFO = "DATA_CLEAR_INFO";
 inline constexpr const char* DATA_HINT_PREFIX = "DATA_HINT_";
 inline constexpr const char* DATA_HINT_LIER = "DATA_HINT_LIER";
 inline constexpr const char* SOUND = "SOUND";
+inline constexpr const char* TEXT_SPEED = "TEXT_SPEED";
 inline constexpr const char* GETAD = "GETAD";
 inline constexpr const char* MOVE = "MOVE";
 

@@ -54,7 +54,8 @@ Vec2 setDisplayGame(Scene& s, Vec2 safeArea) {
     float hc = c.y;
     for (const char* name : {"rtFadeImg", "rtWinMessageBackImg", "rtWinMapBackImg", "rtWinItemBackImg",
                              "rtWinMenuBackImg", "rtWinHintBackImg", "rtWinHowtoBackImg", "rtWinConfirmBackImg",
-                             "rtWinGetItemBackImg", "rtWinUnlockBackImg", "rtWinQuitBackImg"})
+                             "rtWinGetItemBackImg", "rtWinUnlockBackImg", "rtWinQuitBackImg", "rtWinNoteBackImg",
+                             "rtWinLogBackImg"})
         s.node(name).size = c;
     float viewH = hc - 113 - 245;
     s.node("vMainObj").pos = {0, hc * 0.5f - 113 - viewH * 0.5f};

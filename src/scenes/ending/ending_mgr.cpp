@@ -7,6 +7,7 @@
 #include "data/const.h"
 #include "data/records.h"
 #include "data/save_keys.h"
+#include "data/text_speed.h"
 #include "services/screen_layout.h"
 
 namespace {
@@ -70,7 +71,7 @@ void EndingMgr::start() {
     soundMgr.getSoundKbn();
     stage.reset();
     itemName = Records::readHeldItem(ctx.platform.store());
-    speech.reset(itemName);
+    speech.reset(itemName, TextSpeed::read(ctx.platform.store()));
     result.prepare();
     scene.routines.start(stage.grayAnime());
 }

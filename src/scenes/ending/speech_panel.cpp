@@ -9,6 +9,7 @@
 
 #include "data/const.h"
 #include "data/message_const.h"
+#include "data/text_speed.h"
 #include "engine/text_layout.h"
 #include "scenes/ending/ending_mgr.h"
 
@@ -75,7 +76,8 @@ EndingActions::Rows SpeechPanel::rows() {
     };
 }
 
-void SpeechPanel::reset(const std::string& itemName) {
+void SpeechPanel::reset(const std::string& itemName, int speed) {
+    textSpeed = speed;
     serifBgImg->color = clWa;
     serifNameText->text = "";
     serifMessageText->text = "";
@@ -158,6 +160,13 @@ Routine SpeechPanel::messageAnime() {
         co_return;
     }
 
+    const double scale = TextSpeed::typingScale(textSpeed);
+    if (scale <= 0) {
+        // 「一瞬」: the line comes up whole when the pause is over.
+        serifMessageText->text = body;
+        serifNextBtnObj->shown = true;
+        co_return;
+    }
     serifSkipBtnObj->shown = true;
     // The whole line is laid out once; typing only reveals it.
     serifMessageText->wholeText = body;
@@ -174,7 +183,7 @@ Routine SpeechPanel::messageAnime() {
         }
         shown += units[pos];
         serifMessageText->text = toUtf8(shown);
-        co_await wait(units[pos] == u'\n' ? 0.3 : MESSAGE_SPEED);
+        co_await wait((units[pos] == u'\n' ? 0.3 : MESSAGE_SPEED) * scale);
     }
 }
 

@@ -15,8 +15,9 @@ public:
     explicit SpeechPanel(EndingMgr& e) : EndingPart(e) {}
     static EndingActions::Rows rows();  // NEXT, NEXT_NB, SKIP
 
-    // At scene start: the box transparent, no name, no text, no buttons; the script of `itemName`.
-    void reset(const std::string& itemName);
+    // At scene start: the box transparent, no name, no text, no buttons; the script of `itemName`,
+    // typed at the player's text speed (data/text_speed.h).
+    void reset(const std::string& itemName, int textSpeed);
     void messageNext(bool withClick);
 
     BOUND_NODE(serifMainObj);
@@ -32,7 +33,8 @@ public:
     int messageIndex = -1;
     bool isSkip = false;
     const Color clWa{1, 1, 1, 0};
-    static constexpr float MESSAGE_SPEED = 0.1f;
+    static constexpr float MESSAGE_SPEED = 0.1f;  // seconds a character at the normal text speed
+    int textSpeed = 1;
     const std::vector<std::string> del2{"$$$"};
 
 private:

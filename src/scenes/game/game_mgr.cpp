@@ -19,7 +19,7 @@ const GameActions& GameMgr::actions() {
                                    MenuWindow::rows(),  TownView::rows(),
                                    MessageWindow::rows(), ConfirmDialog::rows(), ItemOffer::rows(),
                                    HintWindow::rows(),  MirrorWindow::rows(), UnlockWindow::rows(),
-                                   QuitWindow::rows()};
+                                   QuitWindow::rows(),  NoteWindow::rows(),   LogWindow::rows()};
     return table;
 }
 
@@ -55,6 +55,7 @@ void GameMgr::start() {
     const std::string& held = havingItemName();
     header.showHeldItem(held, held != "ITEM_NONE");
     menu.showSound();
+    menu.showTextSpeed();
     mirrorWin.resetMirror();
     hintWin.buildHintList();
 

@@ -10,6 +10,8 @@
 //   item_window.cpp      ItemWindow, ItemOffer
 //   confirm_dialog.cpp   ConfirmDialog
 //   menu_window.cpp      MenuWindow (the rules window is shared with the title: services/rules_window.h)
+//   note_window.cpp      NoteWindow, the clue notebook
+//   log_window.cpp       LogWindow, the conversation's log
 //   hint.cpp             HintWindow and the video unlock
 //   phone_unlock.cpp     UnlockWindow
 //   mirror.cpp           MirrorWindow
@@ -30,9 +32,11 @@
 #include "scenes/game/day_screen.h"
 #include "scenes/game/hint_window.h"
 #include "scenes/game/item_window.h"
+#include "scenes/game/log_window.h"
 #include "scenes/game/map_window.h"
 #include "scenes/game/menu_window.h"
 #include "scenes/game/mirror_window.h"
+#include "scenes/game/note_window.h"
 #include "scenes/game/quit_window.h"
 #include "scenes/game/town_view.h"
 #include "scenes/game/unlock_window.h"
@@ -106,6 +110,8 @@ public:
     UnlockWindow unlockWin{*this};
     MirrorWindow mirrorWin{*this};
     QuitWindow quitWin{*this};
+    NoteWindow noteWin{*this};
+    LogWindow logWin{*this};
 
     // --- Flows across windows ---
     // conversation.cpp

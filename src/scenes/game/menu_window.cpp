@@ -1,5 +1,6 @@
 #include "scenes/game/menu_window.h"
 
+#include "data/text_speed.h"
 #include "scenes/game/game_mgr.h"
 
 GameActions::Rows MenuWindow::rows() {
@@ -19,6 +20,12 @@ GameActions::Rows MenuWindow::rows() {
                             g.soundMgr.setSoundKbn();
                             g.menu.showSound();
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);  // silent when sound is off now
+                        }),
+        GameActions::on("TEXT_SPEED",
+                        [](GameMgr& g) {
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                            TextSpeed::cycle(g.ctx.platform.store());
+                            g.menu.showTextSpeed();
                         }),
         GameActions::on("MENU_TITLE",
                         [](GameMgr& g) {
@@ -43,3 +50,5 @@ GameActions::Rows MenuWindow::rows() {
 void MenuWindow::showSound() {
     winMenuSoundImg->picture = g.soundMgr.getSoundKbn() != 0 ? soundOnSp : soundOffSp;
 }
+
+void MenuWindow::showTextSpeed() { menuTextSpeedText->text = TextSpeed::retLabel(TextSpeed::read(g.ctx.platform.store())); }

@@ -1,16 +1,21 @@
-// The menu (sound, back to the title, rules) and the rules pages it opens (services/rules_window.h).
+// The menu (sound, text speed, back to the title, rules) and the rules pages it opens
+// (services/rules_window.h).
 #pragma once
 #include "scenes/game/game_part.h"
 
 struct MenuWindow : GamePart {
     explicit MenuWindow(GameMgr& g) : GamePart(g) {}
-    static GameActions::Rows rows();  // MENU, MENU_CLOSE, MENU_SOUND, MENU_TITLE, MENU_HOWTO, HOWTO_NEXT
+    // MENU, MENU_CLOSE, MENU_SOUND, TEXT_SPEED, MENU_TITLE, MENU_HOWTO, HOWTO_NEXT
+    static GameActions::Rows rows();
 
     // The sound button's picture for the current setting.
     void showSound();
+    // The text speed row's label for the current setting (data/text_speed.h).
+    void showTextSpeed();
 
     BOUND_NODE(winMenuObj);
     BOUND_NODE(winMenuSoundImg);
+    BOUND_NODE(menuTextSpeedText);
     BOUND_TEXT(soundOnSp);
     BOUND_TEXT(soundOffSp);
 };
