@@ -175,6 +175,49 @@ TEST(EndingScript, AlienLinesTypeOneUtf16UnitAtATime) {
     EXPECT_TRUE(h.node("serifNextBtnObj").shown);
 }
 
+// The player's text speed scales each character's time and a line break's hold; at 「一瞬」 the line is
+// whole, with its next button, on the first frame after the pause. The pause itself never changes.
+TEST(EndingScript, TheTextSpeedSetsHowFastAlienLinesType) {
+    const struct {
+        int speed;
+        double step;  // seconds a character
+        double hold;  // after a line break
+    } cases[] = {{0, 0.15, 0.45}, {1, 0.1, 0.3}, {2, 0.05, 0.15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        EndingHarness h;
+        h.store().setInt(SaveKeys::TEXT_SPEED, c.speed);
+        const double t0 = startWith(h, "ITEM_NONE", {"0$$$あいう\nえ", "0$$$お"});
+        waitTill(h, t0 + 0.98);
+        EXPECT_EQ(h.node("serifMessageText").text, "");
+        waitTill(h, t0 + 1.0);
+        EXPECT_EQ(h.node("serifMessageText").text, "あ");
+        waitTill(h, t0 + 1.0 + c.step - 0.02);
+        EXPECT_EQ(h.node("serifMessageText").text, "あ");
+        waitTill(h, t0 + 1.0 + c.step);
+        EXPECT_EQ(h.node("serifMessageText").text, "あい");
+        const double lastAt = 1.0 + 3 * c.step + c.hold;  // え, after the line break's hold
+        waitTill(h, t0 + lastAt - 0.02);
+        EXPECT_EQ(h.node("serifMessageText").text, "あいう\n");
+        waitTill(h, t0 + lastAt);
+        EXPECT_EQ(h.node("serifMessageText").text, "あいう\nえ");
+        EXPECT_FALSE(h.node("serifNextBtnObj").shown);
+        waitTill(h, t0 + lastAt + c.step);
+        EXPECT_TRUE(h.node("serifNextBtnObj").shown);
+    }
+
+    EndingHarness h;
+    h.store().setInt(SaveKeys::TEXT_SPEED, 3);
+    const double t0 = startWith(h, "ITEM_NONE", {"0$$$あいう\nえ", "0$$$お"});
+    waitTill(h, t0 + 0.98);
+    EXPECT_EQ(h.node("serifMessageText").text, "");
+    EXPECT_FALSE(h.node("serifNextBtnObj").shown);
+    waitTill(h, t0 + 1.0);
+    EXPECT_EQ(h.node("serifMessageText").text, "あいう\nえ");
+    EXPECT_TRUE(h.node("serifNextBtnObj").shown);
+    EXPECT_FALSE(h.node("serifSkipBtnObj").shown) << "nothing left to skip";
+}
+
 TEST(EndingScript, SpeakersGetTheirLabelAndOthersFadeIn) {
     const struct {
         const char* page;

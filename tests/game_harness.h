@@ -4,6 +4,7 @@
 #include "scenes/game/game_mgr.h"
 
 struct GameHarness : SceneHarness {
+    using SceneHarness::SceneHarness;
     // Loads GameScene (set save keys before this) and, unless told otherwise, waits for the first day.
     GameMgr& start(bool waitForDay = true) {
         app.loadScene("GameScene");

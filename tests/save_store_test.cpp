@@ -145,7 +145,8 @@ TEST(Records, EveryIntegerKeyReadsOutOfRangeValuesAsItsDefault) {
             store.setInt(shape->key, v);
             EXPECT_EQ(Records::read(store, *shape), v) << shape->key;
         }
-        for (int v : {-1, 2, 7, INT32_MIN, INT32_MAX}) {
+        for (int v : {-1, 2, 4, 7, INT32_MIN, INT32_MAX}) {
+            if (std::find(shape->allowed.begin(), shape->allowed.end(), v) != shape->allowed.end()) continue;
             store.setInt(shape->key, v);
             EXPECT_EQ(Records::read(store, *shape), shape->def) << shape->key << " = " << v;
             EXPECT_FALSE(Records::wellFormed(v, *shape)) << shape->key << " = " << v;

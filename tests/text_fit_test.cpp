@@ -4,6 +4,7 @@
 // over a neighbour), and no name cut or lone last character where the text wraps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -12,11 +13,14 @@
 
 #include "data/const.h"
 #include "data/no_break_words.h"
+#include "data/text_speed.h"
 #include "engine/scene.h"
 #include "engine/screen_fit.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/label_layout.h"
 #include "engine/text_layout.h"
+#include "scenes/game/log_window.h"
+#include "scenes/game/note_window.h"
 #include "break_faults.h"
 #include "script_pages.h"
 
@@ -31,6 +35,37 @@ const Shape kShapes[] = {{640, 1136}, {720, 1280}, {1080, 2160}, {1536, 2048}};
 
 std::string itemName(int i) { return Const::retItemInfo(Const::retItemName(i))[0]; }
 std::string endingTitle(int i) { return Const::retItemInfo(Const::retItemName(i))[2]; }
+
+// The notebook's pages and the log's views at their fullest: every three of the red clues, each heard
+// on the last night from the one who says it; and three pages of the talk at a time, in their order and
+// the three longest of all, under the longest name.
+void addAidTexts(std::map<std::string, std::vector<std::string>>& t) {
+    std::vector<NoteWindow::Clue> clues;
+    for (int town = 0; town < Const::PLACE_COUNT; ++town)
+        for (int p = 0; p < Const::HUMAN_COUNT; ++p)
+            for (const ScriptPage& page : townPages())
+                if (page.where.starts_with("MESS_" + std::to_string(town) + "_" + std::to_string(p) + "_"))
+                    for (const std::string& line : NoteWindow::redLines(page.text))
+                        clues.push_back({line, Const::retHumanName(town, p), town, Const::LAST_DAY, false});
+    t["noteText"] = {NoteWindow::emptyText()};
+    for (size_t a = 0; a < clues.size(); ++a)
+        for (size_t b = a + 1; b < clues.size(); ++b)
+            for (size_t c = b + 1; c < clues.size(); ++c)
+                t["noteText"].push_back(NoteWindow::pageText({clues[a], clues[b], clues[c]}, 0, NoteWindow::CLUES_PER_PAGE));
+
+    std::string longestName;
+    for (int i = 0; i < Const::PLACE_COUNT * Const::HUMAN_COUNT; ++i) {
+        const std::string name = Const::retHumanName(i / Const::HUMAN_COUNT, i % Const::HUMAN_COUNT);
+        if (decodeUtf8(name).size() > decodeUtf8(longestName).size()) longestName = name;
+    }
+    std::vector<LogWindow::Page> pages;
+    for (const ScriptPage& p : townPages()) pages.push_back({"【" + longestName + "】", p.text});
+    for (size_t i = 0; i < pages.size(); ++i) t["logText"].push_back(LogWindow::viewText(pages, i, LogWindow::PAGES_SHOWN));
+    std::sort(pages.begin(), pages.end(), [](const LogWindow::Page& a, const LogWindow::Page& b) {
+        return decodeUtf8(a.text).size() > decodeUtf8(b.text).size();
+    });
+    t["logText"].push_back(LogWindow::viewText(pages, 0, LogWindow::PAGES_SHOWN));
+}
 
 // The texts the game writes into a node, by node name; a node not listed shows its file's text.
 std::map<std::string, std::vector<std::string>> textsSetByTheGame() {
@@ -102,6 +137,8 @@ std::map<std::string, std::vector<std::string>> textsSetByTheGame() {
     for (const ScriptPage& p : townPages()) t["vWinMessMessageText"].push_back(p.text);
     t["serifNameText"] = {"【 宇宙人 】", "【 あなた 】"};
     for (const ScriptPage& p : endingPages()) t["serifMessageText"].push_back(p.text);
+    for (int speed = 0; speed < 4; ++speed) t["menuTextSpeedText"].push_back(TextSpeed::retLabel(speed));
+    addAidTexts(t);
     t["lClearText"] = {"エンディング獲得", "エンディング獲得済み"};
     t["lClearRemainText"] = {"コンプリートまで残り8つ", "コンプリート達成!"};
     return t;

@@ -7,6 +7,7 @@
 #include "scenes/title/title_mgr.h"
 
 struct TitleHarness : SceneHarness {
+    using SceneHarness::SceneHarness;
     // Loads TitleScene (set save keys before this) and, unless told otherwise, waits out the fade-in.
     TitleMgr& start(bool waitForFade = true) {
         app.loadScene("TitleScene");

@@ -33,6 +33,7 @@ void fillEveryKey(SaveStore& s) {
     for (int i = 0; i < 9; ++i) s.setString("DATA_HINT_" + std::to_string(i), "0,1,0");
     s.setString("DATA_HINT_LIER", "1,1,0");
     s.setInt("SOUND", 0);
+    s.setInt("TEXT_SPEED", 3);
     s.setInt("GETAD", 1);
     s.setInt("MOVE", 1);
 }
@@ -149,7 +150,7 @@ TEST(TitleStartButton, ClearsOnlyTheRunRecordsFadesForTwoSecondsAndLoadsTheTown)
     EXPECT_EQ(h.sounds(), std::vector<int>{SoundMgr::TITLE_START});
     for (const char* gone : {"DATA_FLG", "DATA_ITEM", "DATA_HAVING_ITEM"}) EXPECT_FALSE(h.store().has(gone)) << gone;
     for (const char* kept : {"DATA_PLACE_INDEX", "DATA_LIER", "DATA_CLEAR_INFO", "DATA_HINT_0", "DATA_HINT_8",
-                             "DATA_HINT_LIER", "SOUND", "GETAD", "MOVE"})
+                             "DATA_HINT_LIER", "SOUND", "TEXT_SPEED", "GETAD", "MOVE"})
         EXPECT_TRUE(h.store().has(kept)) << kept;
     EXPECT_TRUE(h.node("fadeImg").shown);
     EXPECT_FALSE(h.canPress("ENDING")) << "the fade covers the buttons";
@@ -194,7 +195,7 @@ TEST(TitleInit, AsksFirstThenErasesEveryKeyAndStartsOverAsOnFirstLaunch) {
     EXPECT_EQ(h.store().getInt("MOVE", 0), 1);
     EXPECT_EQ(h.store().getString("DATA_HINT_0", ""), "1,0,0");
     for (const char* gone : {"DATA_FLG", "DATA_ITEM", "DATA_HAVING_ITEM", "DATA_PLACE_INDEX", "DATA_LIER",
-                             "DATA_CLEAR_INFO", "DATA_HINT_1", "DATA_HINT_8", "DATA_HINT_LIER", "SOUND", "GETAD"})
+                             "DATA_CLEAR_INFO", "DATA_HINT_1", "DATA_HINT_8", "DATA_HINT_LIER", "SOUND", "TEXT_SPEED", "GETAD"})
         EXPECT_FALSE(h.store().has(gone)) << gone;
     EXPECT_EQ(h.node("clearCountText").text, "0 / 9");
     h.wait(0.05);

@@ -62,6 +62,7 @@ Routine GameMgr::pushHumanAnime(int index) {
     messageStrArray = Records::split(retConversation(), del1[0]);
     messageHumanArray.assign(messageStrArray.size(), "0");
     messageIndex = 0;
+    logWin.clear();
     // The text box and its buttons stay out of reach while the others fade back.
     messageWin.prepare(selHumanName, messageStrArray[0], townView.pictureOf(index));
     townView.hop(index);

@@ -34,6 +34,11 @@ GameMgr::GameMgr(SceneContext& c)
     // The sound manager wakes with its scene, before the controller's start.
     soundMgr.wakeUp();
     run.onHeldItemChanged = [this](const std::string& id, bool held) { header.showHeldItem(id, held); };
+    // What the player reads goes into the conversation's log, and its red clues into the notebook.
+    messageWin.onPageShown = [this](const std::string& nameHeader, const std::string& text) {
+        logWin.add(nameHeader, text);
+        noteWin.hear(text, selHumanName, currentPlaceIndex, dayCount, isHiru);
+    };
     testIndex = static_cast<int>(scene.numberOr("testIndex", 0));
     testVol = static_cast<float>(scene.numberOr("testVol", 1.0));
 }

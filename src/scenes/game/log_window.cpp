@@ -42,6 +42,9 @@ void LogWindow::scroll(int step) {
 
 void LogWindow::showView() {
     logText->text = viewText(pages_, top_, PAGES_SHOWN);
-    logUpBtn->shown = top_ > 0;
-    logDownBtn->shown = top_ < lastTop();
+    // Both arrows stand while the log runs longer than its box; the one at its end is dimmed.
+    const bool runsLong = lastTop() > 0;
+    logUpBtn->shown = logDownBtn->shown = runsLong;
+    logUpBtn->color = top_ > 0 ? Colors::White : CL_BUTTON_OFF;
+    logDownBtn->color = top_ < lastTop() ? Colors::White : CL_BUTTON_OFF;
 }

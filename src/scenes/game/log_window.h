@@ -30,6 +30,7 @@ struct LogWindow : GamePart {
     BOUND_NODE(logText);
     BOUND_NODE(logUpBtn);
     BOUND_NODE(logDownBtn);
+    BOUND_COLOR(CL_BUTTON_OFF);  // an arrow at its end of the log
 
 private:
     void open();

@@ -137,9 +137,13 @@ void MessageWindow::reveal(bool withGirlfriend, bool canAccuse) {
     lightSpeaker(true);
     for (Node* n : {vWinMessageObj, vWinMessNameText, vWinMessMessageText, vWinMessNextBtn}) n->shown = true;
     vWinMessLierBtn->shown = canAccuse;
+    if (onPageShown) onPageShown(vWinMessNameText->text, vWinMessMessageText->text);
 }
 
-void MessageWindow::showPage(const std::string& text) { vWinMessMessageText->text = text; }
+void MessageWindow::showPage(const std::string& text) {
+    vWinMessMessageText->text = text;
+    if (onPageShown) onPageShown(vWinMessNameText->text, text);
+}
 
 void MessageWindow::showGirlfriend() { vWinMessHumanSubGirlImg->shown = true; }
 

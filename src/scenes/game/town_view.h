@@ -1,6 +1,7 @@
 // The town on screen: the header with the day and the held item, the town picture with its three
 // people, and the message window of a conversation.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ struct MessageWindow : GamePart {
     void showPage(const std::string& text);
     void showGirlfriend();
     void hideAccuse();
+    // Told of every page as the player sees it come up, with the name header above it.
+    std::function<void(const std::string& header, const std::string& text)> onPageShown;
     // The talker's picture dimmed, as between conversations.
     void dimPicture();
     // The box goes as the conversation ends; the backdrop follows once the town has faded back.
