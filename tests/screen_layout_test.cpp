@@ -57,7 +57,7 @@ TEST(ScreenLayout, GameSceneBandsStayCentredAt66) {
     auto s = sceneWith({"rtLeftBarImg", "rtRightBarImg", "rtUpBarImg", "rtDownBarImg", "rtFadeImg",
                         "rtWinMessageBackImg", "rtWinMapBackImg", "rtWinItemBackImg", "rtWinMenuBackImg",
                         "rtWinHintBackImg", "rtWinHowtoBackImg", "rtWinConfirmBackImg", "rtWinGetItemBackImg",
-                        "rtWinUnlockBackImg", "rtWinQuitBackImg", "vMainObj", "rtViewMaskImg", "vWinMessageObj", "itemFrameImg",
+                        "rtWinUnlockBackImg", "rtWinQuitBackImg", "rtWinNoteBackImg", "rtWinLogBackImg", "vMainObj", "rtViewMaskImg", "vWinMessageObj", "itemFrameImg",
                         "headerObj", "footerObj", "adImg"});
     s->node("rtLeftBarImg").size = {1, 1};
     for (Vec2 safe : {Vec2{1080, 2160}, Vec2{640, 1136}, Vec2{1536, 2048}, Vec2{1242, 2688}}) {
@@ -73,6 +73,8 @@ TEST(ScreenLayout, GameSceneBandsStayCentredAt66) {
         EXPECT_NEAR(s->node("rtDownBarImg").pos.y, -c.y / 2, 0.01);
         EXPECT_EQ(s->node("rtWinUnlockBackImg").size, c);
         EXPECT_EQ(s->node("rtWinQuitBackImg").size, c);
+        EXPECT_EQ(s->node("rtWinNoteBackImg").size, c);
+        EXPECT_EQ(s->node("rtWinLogBackImg").size, c);
     }
     setDisplayGame(*s, {1080, 2160});
     EXPECT_NEAR(s->node("rtViewMaskImg").size.y, 922, 0.01);
