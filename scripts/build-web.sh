@@ -77,16 +77,27 @@ bash scripts/web/make-poster.sh "$dist"
 icon=assets/images/title/icon.svg
 rsvg-convert -w 192 -h 192 "$icon" -o "$dist/icon-192.png"
 rsvg-convert -w 512 -h 512 "$icon" -o "$dist/icon-512.png"
-# The maskable icons keep the picture inside the middle 80 %, on the tile's own dark blue.
+# The maskable icons: a launcher cuts the tile to its own shape, at most down to the circle of the
+# middle 80 %, which already holds the star, the saucer and the town. So the picture stays as it is,
+# and its dark border and rounded sky give way to a sky and a hill that run to the tile's edges.
 maskable="$out/icon-maskable.svg"
-sed -n '/<svg/{s/>.*/>/;p;q}' "$icon" >"$maskable"
-{
-    echo '<rect width="100%" height="100%" fill="#0B0F2E"/><g transform="translate(50.4 50.4) scale(0.8)">'
-    sed '1,/<svg[^>]*>/d; /<\/svg>/d' "$icon"
-    echo '</g></svg>'
-} >>"$maskable"
+border='<rect x="0" y="0" width="504" height="504" fill="#0B0F2E"/>'
+sky='<rect x="12" y="12" width="480" height="480" rx="96" fill="url(#sky)"/>'
+if ! grep -qxF "$border" "$icon" || ! grep -qxF "$sky" "$icon"; then
+    echo "build-web: $icon has no longer its border and rounded sky; the maskable icon needs a new cut" >&2
+    exit 1
+fi
+awk -v border="$border" -v sky="$sky" '
+    $0 == border || $0 == sky { next }
+    { print }
+    /<\/defs>/ {
+        print "<rect width=\"504\" height=\"504\" fill=\"url(#sky)\"/>"
+        print "<path d=\"M0 398 C108 318 396 318 504 398 V504 H0 Z\" fill=\"url(#hill)\"/>"
+    }' "$icon" >"$maskable"
 rsvg-convert -w 192 -h 192 "$maskable" -o "$dist/icon-maskable-192.png"
 rsvg-convert -w 512 -h 512 "$maskable" -o "$dist/icon-maskable-512.png"
+# A phone's home screen rounds the corners itself (WebKit): the full tile, at its own size.
+rsvg-convert -w 180 -h 180 "$maskable" -o "$dist/apple-touch-icon.png"
 # The page and the service worker carry the build's version; every file gets its compressed copies.
 bash scripts/web/stamp-dist.sh "$dist"
 
