@@ -473,3 +473,36 @@ TEST(DesktopClose, AskedOnceDuringARunAndNeverOnTheTitle) {
     EXPECT_TRUE(f.runFailed);
     EXPECT_TRUE(failed.app.closeAsked()) << "a failed run has nothing left to lose";
 }
+
+// The player's screenshot key writes an opaque picture of the frame (a blended dim leaves alpha bytes
+// below 255 in the frame) and says where it went.
+TEST(DesktopScreenshot, ThePlayersPictureIsOpaqueAndTheNoticeSaysWhere) {
+    GameKeys h;
+    SdlRenderer renderer(std::filesystem::path(HOSHI_SOURCE_DIR) / "assets" / "images", 720, 1280);
+    h.app.setRenderer(&renderer);
+    h.platform.hooks.saveFrame = [&](const std::filesystem::path& file, bool opaque) { return renderer.savePNG(file, opaque); };
+    h.start();
+    h.press("MENU");  // its dim over the town
+    h.wait(0.5);
+    TempDir pictures("hoshifuru_pictures");
+    ASSERT_TRUE(h.app.takePlayerScreenshot(pictures.path / "hoshifuru", "~/Pictures/hoshifuru"));
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(pictures.path / "hoshifuru")) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    SDL_Surface* raw = IMG_Load(files[0].c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    int translucent = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) translucent += (static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] >> 24) != 255;
+    EXPECT_EQ(translucent, 0);
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(raw);
+    const Node* notice = nullptr;
+    forEachNode(static_cast<const Node&>(h.app.overlay()), [&](const Node& n) {
+        if (n.name == "noticeText") notice = &n;
+    });
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text, "スクリーンショットを保存しました\n~/Pictures/hoshifuru/" + files[0].filename().string());
+    h.run("shot /tmp/hoshifuru_notice_check.png");
+}

@@ -220,14 +220,30 @@ std::filesystem::path App::screenshotDir() const {
     return platform_.dataDir() / dir;
 }
 
-void App::takeDeveloperScreenshot() {
+namespace {
+std::string screenshotName() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%m%d%H%M%S.png", &tm);
+    return buf;
+}
+}  // namespace
+
+void App::takeDeveloperScreenshot() {
     render();
-    platform_.screenshot(screenshotDir() / buf);
+    platform_.screenshot(screenshotDir() / screenshotName());
+}
+
+bool App::takePlayerScreenshot(const std::filesystem::path& folder, const std::string& shownAs) {
+    const std::filesystem::path file = folder / screenshotName();
+    // The notice is not in the picture: the frame is drawn, saved, and only then told about.
+    render();
+    const bool ok = platform_.screenshot(file, true);
+    const std::string where = shownAs.empty() ? file.string() : shownAs + "/" + file.filename().string();
+    showNotice(ok ? "スクリーンショットを保存しました\n" + where : "スクリーンショットを保存できませんでした", 4.0);
+    return ok;
 }
 
 void App::render() {

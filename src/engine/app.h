@@ -122,6 +122,12 @@ public:
 
     // The developer screenshot folder, from the settings (relative to the data folder).
     std::filesystem::path screenshotDir() const;
+    // The player's screenshot key: the frame into `folder`, and a notice saying where (the folder as
+    // `shownAs`, e.g. with ~ for the home folder).
+    bool takePlayerScreenshot(const std::filesystem::path& folder, const std::string& shownAs = "");
+    // Developer aids are on (the pointer aid of --dev-overlay): the window's `a` key takes the
+    // developer screenshot; the driver's `key a` always does.
+    bool developerAids() const { return !overlayTools_.empty(); }
 
 private:
     void dispatch(const Node& button);

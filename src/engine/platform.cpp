@@ -20,10 +20,10 @@ void Platform::shareByClipboard(const std::string& text, const std::string& link
     if (hooks.showNotice) hooks.showNotice("シェア用のテキストをコピーしました");
 }
 
-bool Platform::screenshot(const std::filesystem::path& file) {
+bool Platform::screenshot(const std::filesystem::path& file, bool forPlayer) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    bool ok = hooks.saveFrame && hooks.saveFrame(file);
+    bool ok = hooks.saveFrame && hooks.saveFrame(file, forPlayer);
     events.push({{"type", "screenshot"}, {"path", file.string()}});
     if (!ok) std::cerr << "hoshifuru: could not save the screenshot " << file << "\n";
     return ok;

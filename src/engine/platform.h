@@ -28,7 +28,8 @@ public:
     // Without a share sheet the text goes to the clipboard and a short notice says so.
     void shareByClipboard(const std::string& text, const std::string& link);
     // Saves the current frame as a PNG; false when it could not be written.
-    bool screenshot(const std::filesystem::path& file);
+    // `forPlayer`: a picture to keep, written opaque.
+    bool screenshot(const std::filesystem::path& file, bool forPlayer = false);
 
     // Frame time of the running scene, seconds (virtual in headless runs).
     double now() const { return now_; }
@@ -40,7 +41,7 @@ public:
         std::function<bool(const std::string& text, const std::string& link, const std::string& image)> shareSheet;
         std::function<void(const std::string& text)> toClipboard;
         std::function<void(const std::string& notice)> showNotice;
-        std::function<bool(const std::filesystem::path& file)> saveFrame;
+        std::function<bool(const std::filesystem::path& file, bool opaque)> saveFrame;
     } hooks;
 
 private:

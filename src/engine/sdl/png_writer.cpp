@@ -31,7 +31,7 @@ void chunk(std::FILE* f, const char type[4], const std::vector<uint8_t>& data) {
 
 // One band of rows as raw deflate data that the next band can follow: byte-aligned, not final
 // unless it is the last. `check` gets the band's Adler-32.
-bool deflateBand(const uint8_t* pixels, int pitch, int width, PixelOrder order, int y0, int y1, bool last,
+bool deflateBand(const uint8_t* pixels, int pitch, int width, PixelOrder order, bool opaque, int y0, int y1, bool last,
                  std::vector<uint8_t>& out, uLong& check) {
     const size_t row = static_cast<size_t>(width) * 4;
     z_stream z{};
@@ -42,15 +42,17 @@ bool deflateBand(const uint8_t* pixels, int pitch, int width, PixelOrder order, 
     static const Bytef noFilter = 0;
     check = adler32(0, nullptr, 0);
     bool ok = true;
-    std::vector<uint8_t> swapped(order == PixelOrder::Bgra ? row : 0);
+    const bool copy = order == PixelOrder::Bgra || opaque;
+    std::vector<uint8_t> swapped(copy ? row : 0);
     for (int y = y0; y < y1 && ok; ++y) {
         const uint8_t* src = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-        if (order == PixelOrder::Bgra) {
+        if (copy) {
+            const bool bgra = order == PixelOrder::Bgra;
             for (size_t i = 0; i < row; i += 4) {
-                swapped[i] = src[i + 2];
+                swapped[i] = src[bgra ? i + 2 : i];
                 swapped[i + 1] = src[i + 1];
-                swapped[i + 2] = src[i];
-                swapped[i + 3] = src[i + 3];
+                swapped[i + 2] = src[bgra ? i : i + 2];
+                swapped[i + 3] = opaque ? 255 : src[i + 3];
             }
             src = swapped.data();
         }
@@ -72,7 +74,7 @@ bool deflateBand(const uint8_t* pixels, int pitch, int width, PixelOrder order, 
 }  // namespace
 
 bool writeFastPng(const std::filesystem::path& file, const uint8_t* pixels, int width, int height, int pitch,
-                  PixelOrder order) {
+                  PixelOrder order, bool opaque) {
     if (width <= 0 || height <= 0) return false;
     // Level 1 in bands compressed side by side and joined into one zlib stream: a 1080x1920 frame
     // costs a few milliseconds and comes out smaller than the default encoder's file.
@@ -82,7 +84,7 @@ bool writeFastPng(const std::filesystem::path& file, const uint8_t* pixels, int 
     std::vector<int> oks(static_cast<size_t>(bands), 0);
     parallelFor(bands, [&](int b) {
         int y0 = height * b / bands, y1 = height * (b + 1) / bands;
-        oks[static_cast<size_t>(b)] = deflateBand(pixels, pitch, width, order, y0, y1, b + 1 == bands,
+        oks[static_cast<size_t>(b)] = deflateBand(pixels, pitch, width, order, opaque, y0, y1, b + 1 == bands,
                                                   parts[static_cast<size_t>(b)], checks[static_cast<size_t>(b)]);
     });
     if (std::find(oks.begin(), oks.end(), 0) != oks.end()) return false;

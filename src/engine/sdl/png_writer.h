@@ -9,5 +9,6 @@
 enum class PixelOrder { Rgba, Bgra };
 
 // `pixels`: rows of width * 4 bytes, `pitch` bytes apart. False if the file cannot be written.
+// `opaque` writes every alpha as 255: a frame is opaque, whatever its blends left in the alpha bytes.
 bool writeFastPng(const std::filesystem::path& file, const uint8_t* pixels, int width, int height, int pitch,
-                  PixelOrder order = PixelOrder::Rgba);
+                  PixelOrder order = PixelOrder::Rgba, bool opaque = false);

@@ -153,7 +153,9 @@ int runGame(const RunOptions& options) {
         }
         if (!renderer->ready()) return 2;  // said why
         platform.hooks.showNotice = [&app](const std::string& text) { app.showNotice(text); };
-        platform.hooks.saveFrame = [&renderer](const std::filesystem::path& file) { return renderer->savePNG(file); };
+        platform.hooks.saveFrame = [&renderer](const std::filesystem::path& file, bool opaque) {
+            return renderer->savePNG(file, opaque);
+        };
         app.setRenderer(renderer.get());
         CacheBudgets budgets = CacheBudgets::fromSettings(app.settings(), app.fit().widthPx, app.fit().heightPx);
         renderer->setBudgets(budgets);

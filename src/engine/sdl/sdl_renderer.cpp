@@ -774,14 +774,14 @@ void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& 
     op.hasCentre = true;
 }
 
-bool SdlRenderer::savePNG(const std::filesystem::path& file) {
+bool SdlRenderer::savePNG(const std::filesystem::path& file, bool opaque) {
     int w = 0, h = 0;
     if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
         // The software frame's own pixels, without reading them back into a copy.
         SDL_RenderFlush(renderer_);
         return writeFastPng(file, static_cast<const uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch,
-                            PixelOrder::Bgra);
+                            PixelOrder::Bgra, opaque);
     }
     // A window's frame is its viewport (a phone's safe area, inside the bars): that is what is read.
     SDL_Rect frame;
@@ -792,5 +792,5 @@ bool SdlRenderer::savePNG(const std::filesystem::path& file) {
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0 &&
-           writeFastPng(file, pixels.data(), w, h, w * 4);
+           writeFastPng(file, pixels.data(), w, h, w * 4, PixelOrder::Rgba, opaque);
 }

@@ -57,7 +57,10 @@ public:
 
     void render(const Node* scene, const Node* overlay, const ScreenFit& fit) override;
     void present() override;
-    bool savePNG(const std::filesystem::path& file) override;
+    bool savePNG(const std::filesystem::path& file) override { return savePNG(file, false); }
+    // `opaque`: alpha 255 throughout, for a picture the player keeps (the frame's alpha bytes are
+    // what its blends left, not transparency).
+    bool savePNG(const std::filesystem::path& file, bool opaque);
     void sceneChanged() override;
     // False when no frame could be made (the size was too large for memory).
     bool ready() const { return renderer_ != nullptr; }

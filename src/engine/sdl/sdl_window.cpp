@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/file_read.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/user_dirs.h"
 #include "engine/window_geometry.h"
 
 namespace {
@@ -201,6 +202,15 @@ void GameWindow::redraw() {
     iconSet_ = true;
 }
 
+// F12, the desktop's screenshot key: into the pictures folder's hoshifuru/, or the data folder's
+// screenshots/ on a desktop without one.
+void GameWindow::takeScreenshot() {
+    const EnvLookup env = processEnv();
+    std::optional<std::filesystem::path> pictures = userPicturesDir(env);
+    const std::filesystem::path folder = pictures ? *pictures / "hoshifuru" : app_.screenshotDir();
+    app_.takePlayerScreenshot(folder, homeShortened(folder, env));
+}
+
 void GameWindow::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -222,7 +232,7 @@ void GameWindow::setPaused(bool paused) {
 
 bool GameWindow::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: return app_.closeAsked();
+        case SDL_QUIT: return !app_.closeAsked();  // false ends the loop
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) app_.pointerDown(canvasAt(e.button.x, e.button.y));
             break;
@@ -239,6 +249,11 @@ bool GameWindow::handle(const SDL_Event& e) {
                 toggleFullscreen();
                 if (k != "f11") break;
             }
+            if (k == "f12") {
+                takeScreenshot();
+                break;
+            }
+            if (k == "a" && !app_.developerAids()) break;  // a developer key, not the players'
             app_.keyPress(k, (mod & KMOD_SHIFT) != 0);
             break;
         }

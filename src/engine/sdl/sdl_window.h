@@ -5,7 +5,8 @@
 //      a minimum size, the game's icon, the last size and place remembered in the data folder
 //  [X] a real clock (engine/frame_clock.h): idle sleeps are game time, stalls are cut
 //  [X] idle: sleeps in the event queue while nothing is due; draws only a changed picture
-//  [X] keys through the scene's key map and the focus ring, F11 and Alt+Enter full screen; repeats ignored
+//  [X] keys through the scene's key map and the focus ring, F11 and Alt+Enter full screen, F12 a
+//      screenshot into the pictures folder; repeats ignored
 //  [X] mouse: acts on release, pressed and hover looks, the hand cursor over buttons
 //  [X] minimised, hidden or unfocused: the game clock and the audio pause, nothing is drawn
 // Missing:
@@ -58,6 +59,7 @@ private:
     void setPaused(bool paused);
     void updateCursor();
     void toggleFullscreen();
+    void takeScreenshot();
     void drawIfChanged();
     void redraw();
     void saveGeometry() const;

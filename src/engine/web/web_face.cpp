@@ -60,7 +60,9 @@ public:
         };
         platform_.hooks.toClipboard = [](const std::string& text) { browser::copyToClipboard(text); };
         platform_.hooks.showNotice = [this](const std::string& text) { app_->showNotice(text); };
-        platform_.hooks.saveFrame = [this](const std::filesystem::path& file) { return renderer_->savePNG(file); };
+        platform_.hooks.saveFrame = [this](const std::filesystem::path& file, bool opaque) {
+            return renderer_->savePNG(file, opaque);
+        };
         app_->setRenderer(renderer_.get());
         // No raster cache on disk: the data folder is IndexedDB, saved whole after each commit.
         renderer_->setBudgets(CacheBudgets::fromSettings(app_->settings()));
