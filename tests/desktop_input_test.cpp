@@ -281,7 +281,8 @@ TEST(DesktopKeys, EscapeClosesTheOpenWindowAndOpensTheMenuOnlyInTheBareTown) {
     struct Case {
         const char* open;
         const char* window;
-    } cases[] = {{"MAP", "winMapObj"}, {"MENU", "winMenuObj"}, {"HINT", "winHintObj"}, {"ITEM", "winItemObj"}};
+    } cases[] = {{"MAP", "winMapObj"}, {"MENU", "winMenuObj"}, {"HINT", "winHintObj"}, {"ITEM", "winItemObj"},
+                 {"NOTE", "winNoteObj"}};
     GameKeys h;
     h.store().setString(SaveKeys::DATA_ITEM, "1,1,0,0,0,0,0,0,0");
     h.store().setString(SaveKeys::DATA_HAVING_ITEM, "ITEM_FISH");  // the item window opens only on an item
@@ -305,6 +306,13 @@ TEST(DesktopKeys, EscapeClosesTheOpenWindowAndOpensTheMenuOnlyInTheBareTown) {
     h.wait(1.6);
     h.key("escape");
     EXPECT_FALSE(h.shown("winMenuObj"));
+    EXPECT_TRUE(h.shown("vWinMessageObj"));
+    // The log over it closes back to the talk.
+    h.press("LOG");
+    h.wait(0.5);
+    ASSERT_TRUE(h.shown("winLogObj"));
+    h.key("escape");
+    EXPECT_FALSE(h.shown("winLogObj"));
     EXPECT_TRUE(h.shown("vWinMessageObj"));
 }
 

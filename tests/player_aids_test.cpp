@@ -198,22 +198,25 @@ TEST(ConversationLog, AfterThreePagesShowsTheFirstAndClosesBackToThePageItLeft) 
     EXPECT_EQ(h.node("vWinMessMessageText").text, pages[3]);
 
     // Longer than the box: it opens on the latest pages and scrolls back to the first.
-    h.press("MESS_NEXT");
+    const size_t inView = LogWindow::PAGES_SHOWN;
+    ASSERT_GE(pages.size(), inView + 2);
+    while (g.messageIndex < static_cast<int>(inView) + 1) h.press("MESS_NEXT");
     h.press("LOG");
-    EXPECT_EQ(h.node("logText").text.find(pages[0]), std::string::npos);
-    EXPECT_NE(h.node("logText").text.find(pages[4]), std::string::npos);
+    auto inLog = [&](size_t page) { return h.node("logText").text.find(pages[page]) != std::string::npos; };
+    EXPECT_FALSE(inLog(1));
+    EXPECT_TRUE(inLog(2) && inLog(inView + 1));
     EXPECT_TRUE(h.node("logUpBtn").shown && h.node("logDownBtn").shown);
     EXPECT_EQ(h.node("logDownBtn").color, g.logWin.CL_BUTTON_OFF) << "already at the latest";
     h.press("LOG_UP");
     h.press("LOG_UP");
-    EXPECT_NE(h.node("logText").text.find(pages[0]), std::string::npos);
-    EXPECT_EQ(h.node("logText").text.find(pages[3]), std::string::npos);
+    EXPECT_TRUE(inLog(0));
+    EXPECT_FALSE(inLog(inView));
     EXPECT_EQ(h.node("logUpBtn").color, g.logWin.CL_BUTTON_OFF);
     h.sounds();
     h.press("LOG_UP");
     EXPECT_TRUE(h.sounds().empty()) << "nothing above the first page";
     h.press("LOG_DOWN");
-    EXPECT_NE(h.node("logText").text.find(pages[3]), std::string::npos);
+    EXPECT_TRUE(inLog(inView));
     h.press("LOG_CLOSE");
 
     // The next conversation starts a log of its own.

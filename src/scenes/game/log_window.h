@@ -15,7 +15,7 @@ struct LogWindow : GamePart {
         std::string header;  // 【name】 or 【あなた】, as the message window showed it
         std::string text;
     };
-    static constexpr size_t PAGES_SHOWN = 3;  // what logText's box holds at its longest
+    static constexpr size_t PAGES_SHOWN = 4;  // what logText's box holds at its longest
 
     // A conversation starts: the log starts again.
     void clear() { pages_.clear(); }
