@@ -514,3 +514,32 @@ TEST(DesktopScreenshot, ThePlayersPictureIsOpaqueAndTheNoticeSaysWhere) {
     EXPECT_EQ(notice->text, "スクリーンショットを保存しました\n~/Pictures/hoshifuru/" + files[0].filename().string());
     h.run("shot /tmp/hoshifuru_notice_check.png");
 }
+
+// Where the game has a window of its own, the menu has its full-screen and quit rows; the quit row
+// asks as a close does.
+TEST(DesktopMenu, AWindowsMenuSwitchesFullScreenAndQuits) {
+    {
+        GameKeys phone;
+        phone.start();
+        phone.press("MENU");
+        EXPECT_FALSE(phone.canPress("MENU_FULLSCREEN")) << "no window, no row";
+        EXPECT_FALSE(phone.canPress("MENU_QUIT"));
+    }
+    GameKeys h;
+    int toggles = 0;
+    h.platform.hooks.toggleFullScreen = [&] { ++toggles; };
+    SdlRenderer renderer(std::filesystem::path(HOSHI_SOURCE_DIR) / "assets" / "images", 720, 1280);
+    h.app.setRenderer(&renderer);
+    h.start();
+    h.press("MENU");
+    h.wait(0.5);
+    h.run("shot /tmp/hoshifuru_desktop_menu.png");
+    h.press("MENU_FULLSCREEN");
+    EXPECT_EQ(toggles, 1);
+    h.press("MENU_QUIT");
+    EXPECT_FALSE(h.shown("winMenuObj"));
+    EXPECT_TRUE(h.shown("winQuitObj")) << "mid-run, it asks";
+    EXPECT_FALSE(h.app.quitAsked());
+    h.press("QUIT_OK");
+    EXPECT_TRUE(h.app.quitAsked());
+}

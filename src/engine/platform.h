@@ -42,6 +42,8 @@ public:
         std::function<void(const std::string& text)> toClipboard;
         std::function<void(const std::string& notice)> showNotice;
         std::function<bool(const std::filesystem::path& file, bool opaque)> saveFrame;
+        // A desktop window's full-screen switch (none on a phone or headless).
+        std::function<void()> toggleFullScreen;
     } hooks;
 
 private:

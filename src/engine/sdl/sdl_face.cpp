@@ -150,6 +150,7 @@ int runGame(const RunOptions& options) {
             app.setFit(ScreenFit::forSafeArea(ow, oh));
             platform.hooks.openURL = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
             platform.hooks.toClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+            platform.hooks.toggleFullScreen = [&window] { window->toggleFullscreen(); };
         }
         if (!renderer->ready()) return 2;  // said why
         platform.hooks.showNotice = [&app](const std::string& text) { app.showNotice(text); };

@@ -51,6 +51,8 @@ public:
     // Runs frames in real time: `frames` of them (a script's wait), or until the window closes (-1).
     // False once the player has closed the window.
     bool run(int64_t frames);
+    // F11, Alt+Enter and the menu's 全画面.
+    void toggleFullscreen();
 
 private:
     bool handle(const SDL_Event& e);
@@ -58,7 +60,6 @@ private:
     Vec2 canvasAt(int x, int y) const;
     void setPaused(bool paused);
     void updateCursor();
-    void toggleFullscreen();
     void takeScreenshot();
     void drawIfChanged();
     void redraw();

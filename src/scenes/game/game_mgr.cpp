@@ -61,6 +61,7 @@ void GameMgr::start() {
     header.showHeldItem(held, held != "ITEM_NONE");
     menu.showSound();
     menu.showTextSpeed();
+    menu.showDesktopRows();
     mirrorWin.resetMirror();
     hintWin.buildHintList();
 

@@ -39,12 +39,30 @@ GameActions::Rows MenuWindow::rows() {
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
                             g.rules.open();
                         }),
+        // A desktop window's own rows.
+        GameActions::on("MENU_FULLSCREEN",
+                        [](GameMgr& g) {
+                            g.soundMgr.playSE(SoundMgr::GAME_CLICK);
+                            if (g.ctx.platform.hooks.toggleFullScreen) g.ctx.platform.hooks.toggleFullScreen();
+                        }),
+        GameActions::on("MENU_QUIT",
+                        [](GameMgr& g) {
+                            g.menu.winMenuObj->shown = false;
+                            if (!g.quitWin.holdClose()) g.ctx.app.quit();
+                        }),
         GameActions::on("HOWTO_NEXT",
                         [](GameMgr& g) {
                             g.soundMgr.playSE(SoundMgr::GAME_CLICK);
                             g.rules.next();
                         }),
     };
+}
+
+void MenuWindow::showDesktopRows() {
+    const bool window = static_cast<bool>(g.ctx.platform.hooks.toggleFullScreen);
+    winMenuDesktopObj->shown = window;
+    winMenuDesktopBackObj->shown = window;
+    winMenuPhoneBackObj->shown = !window;
 }
 
 void MenuWindow::showSound() {
