@@ -38,7 +38,7 @@ struct Clue {
 const std::vector<Clue> kClues{
     {"MESS_0_1_N", "宇宙人がこのキプイマロに来ることはない", Reading::NotHere},
     {"MESS_1_1_N", "ここより南のどこかに来る", Reading::South},
-    {"MESS_2_1_N", "宇宙船はこの街より西に降りる", Reading::West},
+    {"MESS_2_1_N", "宇宙船はこの街より西のどこかに降りる", Reading::West},
     {"MESS_3_0_N", "このシェリルフーロの夜空に、妙な光が浮かぶ", Reading::Here},
     {"MESS_4_1_N", "この街から見て西の方に来る", Reading::West},
     {"MESS_5_1_N", "このアスパオには来ない", Reading::NotHere},
