@@ -124,6 +124,14 @@ TEST(EndingAnime, AfterTheLastPageTheAlienLeavesThenTheResultPanelOpens) {
     EXPECT_EQ(h.node("lClearTitleText").color, (Color{1, 1, 1, 1}));
     EXPECT_EQ(h.node("lClearText").color, (Color{1, 0, 0, 1}));
     EXPECT_EQ(h.node("lClearRemainText").color, (Color{1, 0, 0, 1}));
+
+    // The melody plays once; its quiet theme follows as it ends and comes again every 15 s.
+    h.wait(panel + 61 - h.now());
+    EXPECT_EQ(h.soundsOf(SoundMgr::END_BGM).size(), 1u);
+    std::vector<SoundAt> theme = h.soundsOf(SoundMgr::END_BGM_THEME);
+    ASSERT_EQ(theme.size(), 3u);
+    for (size_t i = 0; i < theme.size(); ++i) EXPECT_NEAR(theme[i].t, panel + 30 + 15 * static_cast<double>(i), kSlack);
+    EXPECT_TRUE(h.soundsOf(SoundMgr::END_FISH_HANE).empty() || h.soundsOf(SoundMgr::END_FISH_HANE).back().t < panel);
 }
 
 TEST(EndingAnime, AnEndPageTakesTheAlienAwayAtOnceAndOpensTheResult) {

@@ -41,18 +41,19 @@ struct Rig {
 
 }  // namespace
 
-// Six effects of the shared channel set a volume of their own; every other one plays at whatever the
+// Seven effects of the shared channel set a volume of their own; every other one plays at whatever the
 // channel last had. Each shared index is played after the channel was put at a mark volume.
 TEST(SoundMgr, TheSceneFilesFixTheSharedVolumes) {
     const std::map<std::pair<std::string, int>, float> fixed{
         {{"game", SoundMgr::GAME_SHIP}, 0.3f},     {{"game", SoundMgr::GAME_LIER_HEART}, 0.8f},
         {{"game", SoundMgr::GAME_HUMAN_TAP}, 0.9f}, {{"ending", SoundMgr::END_FLOWER}, 0.3f},
         {{"ending", SoundMgr::END_PHONE_CAMERA}, 0.4f}, {{"ending", SoundMgr::END_MIRROR_PEN}, 0.3f},
+        {{"ending", SoundMgr::END_BGM_THEME}, 0.6f},
     };
     const struct {
         const char* file;
         int shared;  // how many effects the shared channel has, from index 10
-    } scenes[] = {{"game", 11}, {"ending", 10}, {"title", 0}};
+    } scenes[] = {{"game", 11}, {"ending", 11}, {"title", 0}};
     constexpr float kMark = 0.55f;
     for (const auto& sc : scenes) {
         Rig r;

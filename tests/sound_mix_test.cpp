@@ -88,7 +88,8 @@ Spectrum spectrumOf(const std::vector<float>& s) {
 
 struct Clip {
     std::vector<float> samples;
-    double db = 0;       // loudest 50 ms
+    double db = 0;       // loudness, K-weighted over the loudest 400 ms
+    double peakDb = 0;   // the loudest 50 ms
     Spectrum spectrum;
 };
 
@@ -100,7 +101,8 @@ const std::map<std::string, Clip>& builtClips() {
             if (e.path().extension() != ".wav") continue;
             Clip c;
             c.samples = readWav(e.path());
-            c.db = SoundSynth::loudestDb(c.samples);
+            c.db = SoundSynth::loudness(c.samples);
+            c.peakDb = SoundSynth::loudestDb(c.samples);
             c.spectrum = spectrumOf(c.samples);
             out[e.path().stem().string()] = std::move(c);
         }
@@ -111,24 +113,26 @@ const std::map<std::string, Clip>& builtClips() {
 
 // The channel volume a clip usually plays at: dedicated channels as their scene files set them, the
 // shared channel at its own volume, or the one its effect sets.
-double playedDb(const std::string& name, const Clip& c) {
+double channelDb(const std::string& name) {
     static const std::map<std::string, double> volume{
         {"game_click", 0.8}, {"game_find", 0.8}, {"game_hint", 0.8}, {"game_map", 0.8}, {"game_hiru", 0.8},
         {"game_yoru", 0.8}, {"game_ship", 0.3}, {"game_lier_heart", 0.8}, {"game_human_tap", 0.9},
-        {"end_click", 0.8}, {"end_gray_ship", 0.7}, {"end_bgm", 0.6}, {"end_message", 0.7},
+        {"end_click", 0.8}, {"end_gray_ship", 0.7}, {"end_bgm", 0.6}, {"end_bgm_theme", 0.6}, {"end_message", 0.7},
         {"end_fish_engine", 0.8}, {"end_flower", 0.3}, {"end_phone_camera", 0.4}, {"end_mirror_pen", 0.3},
         {"title_click", 0.8}, {"title_start", 0.8}, {"title_hint", 0.8}};
     auto it = volume.find(name);
-    return c.db + 20 * std::log10(it != volume.end() ? it->second : 1.0);
+    return 20 * std::log10(it != volume.end() ? it->second : 1.0);
 }
+double playedDb(const std::string& name, const Clip& c) { return c.db + channelDb(name); }
 
 #define REQUIRE_BUILT_CLIPS()                                                                       \
     if (builtClips().empty()) GTEST_SKIP() << "no built clips in " << soundDir() << " (HOSHI_SOUNDS off)"
 
 }  // namespace
 
-// Roles whose clips the player hears at one loudness, in dB of full scale over the loudest 50 ms as
-// played (channel volume included).
+// Roles whose clips the player hears at one loudness: K-weighted over the loudest 400 ms as played
+// (channel volume included), as the ear takes a low thump and a bright chime alike; the loudest 50 ms
+// would call a short low thump as loud as a chime the ear hears 6 dB louder.
 const std::map<std::string, std::vector<std::string>>& roles() {
     static const std::map<std::string, std::vector<std::string>> r{
         {"taps", {"game_click", "end_click", "title_click", "game_message", "end_message", "game_phone_input",
@@ -136,10 +140,12 @@ const std::map<std::string, std::vector<std::string>>& roles() {
         {"cues", {"game_find", "game_hint", "game_map", "game_hiru", "game_yoru", "game_phone_correct",
                   "game_mirror_correct", "game_lier_correct", "game_lier_incorrect", "game_lier_last",
                   "game_lier_heart", "title_start", "title_hint", "end_gray_ship", "end_fish_engine",
-                  "end_fish_hane", "end_phone_fail", "end_money", "end_weapon", "end_letter", "end_mirror_open",
+                  "end_phone_fail", "end_money", "end_weapon", "end_letter", "end_mirror_open",
                   "end_attack"}},
         {"turned down by their scene", {"game_ship", "end_flower", "end_mirror_pen", "end_phone_camera"}},
         {"music", {"end_bgm"}},
+        {"repeated under the lines", {"end_fish_hane"}},
+        {"under the result panel", {"end_bgm_theme"}},
     };
     return r;
 }
@@ -171,9 +177,19 @@ TEST(SoundMix, ClipsOfOneRoleAreEquallyLoud) {
     EXPECT_NEAR(db("game_mirror_input"), db("game_phone_input"), 1.0);
     EXPECT_NEAR(db("game_click"), db("title_click"), 1.0);
     EXPECT_NEAR(db("game_click"), db("end_click"), 1.0);
-    // Cues stand out from the taps, and nothing shouts.
+    // Cues stand out from the taps, and nothing shouts, in loudness nor in its loudest moment.
     EXPECT_GT(db("game_find"), db("game_click") + 3.0);
-    for (const auto& [name, c] : builtClips()) EXPECT_LE(playedDb(name, c), -10.0) << name;
+    for (const auto& [name, c] : builtClips()) {
+        EXPECT_LE(playedDb(name, c), -12.0) << name;
+        EXPECT_LE(c.peakDb + channelDb(name), -8.0) << name;
+    }
+    // The heartbeat under the accusation's tensest pages is as loud as the cues around it, and the
+    // fish ending's splash, heard again and again under the lines, stays under them.
+    EXPECT_NEAR(db("game_lier_heart"), db("game_lier_correct"), 1.0);
+    EXPECT_LT(db("end_fish_hane"), db("end_fish_engine") - 3.0);
+    // The theme that carries the result panel on is heard, a few dB under the melody before it.
+    EXPECT_LT(db("end_bgm_theme"), db("end_bgm") - 3.0);
+    EXPECT_GT(db("end_bgm_theme"), db("end_bgm") - 9.0);
 }
 
 TEST(SoundMix, EveryClipReachesAPhoneSpeaker) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <fstream>
 #include <map>
 #include <set>
@@ -51,7 +52,7 @@ TEST(SoundSynthRecipes, EveryClipTheScenesLoadHasARecipe) {
         "game_click", "game_find", "game_hint", "game_map", "game_hiru", "game_yoru", "game_phone_input",
         "game_phone_correct", "game_mirror_input", "game_mirror_correct", "game_ship", "game_lier_heart",
         "game_lier_correct", "game_human_tap", "game_message", "game_lier_incorrect", "game_lier_last",
-        "end_click", "end_gray_ship", "end_bgm", "end_message", "end_fish_engine", "end_flower", "end_fish_hane",
+        "end_click", "end_gray_ship", "end_bgm", "end_bgm_theme", "end_message", "end_fish_engine", "end_flower", "end_fish_hane",
         "end_phone_fail", "end_phone_camera", "end_money", "end_weapon", "end_letter", "end_mirror_open",
         "end_mirror_pen", "end_attack", "title_click", "title_start", "title_hint"};
     std::set<std::string> names;
@@ -74,7 +75,7 @@ TEST(SoundSynthRecipes, EveryClipRendersCleanly) {
             sum += v;
         }
         EXPECT_LE(peak, PEAK_LIMIT);
-        if (recipe.level) EXPECT_NEAR(loudestDb(s), *recipe.level, 0.05);
+        if (recipe.level) EXPECT_NEAR(loudness(s), *recipe.level, 0.05);
         else EXPECT_NEAR(peak, recipe.peak, 0.02);
         EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 0.005) << "offset";
         if (recipe.loop) {
@@ -331,12 +332,35 @@ TEST(SoundSynthWav, HeaderAndSamplesAre16BitMono44k) {
 TEST(SoundSynthRender, LevelSetsTheLoudnessAndDriveBuysRoom) {
     const std::string tone = R"("layers": [{"wave": "sine", "freq": 440, "length": 0.4, "env": {"a": 0.01, "r": 0.05}}])";
     auto quiet = render(parseOne(R"({"duration": 0.5, "level": -20, )" + tone + "}"));
-    EXPECT_NEAR(loudestDb(quiet.samples), -20.0, 0.05);
-    // A sine's peak stands 3 dB over its loudness: -3 dB would need a peak of 1.0.
+    EXPECT_NEAR(loudness(quiet.samples), -20.0, 0.05);
+    // A sine's peak stands about 3.7 dB over its loudness: -3 would need a peak over 1.0.
     EXPECT_THROW(render(parseOne(R"({"duration": 0.5, "level": -3, )" + tone + "}")), RecipeError);
     auto driven = render(parseOne(R"({"duration": 0.5, "level": -4, "drive": 3, )" + tone + "}"));
-    EXPECT_NEAR(loudestDb(driven.samples), -4.0, 0.05);
+    EXPECT_NEAR(loudness(driven.samples), -4.0, 0.05);
     double peak = 0;
     for (float v : driven.samples) peak = std::max(peak, static_cast<double>(std::abs(v)));
     EXPECT_LE(peak, PEAK_LIMIT);
+}
+
+// The loudness the recipes are levelled by, against what a K-weighted meter reads: a full-scale
+// 1 kHz sine at -3, the treble's weight (a 3 kHz tone some 3-4 dB over a 100 Hz one of the same
+// power, the bass below 40 Hz falling away), and a short clip heard inside 400 ms of silence.
+TEST(SoundSynthRender, LoudnessIsKWeightedOverTheLoudest400Ms) {
+    const auto tone = [](double hz, double seconds, double amp) {
+        std::vector<float> s(static_cast<size_t>(seconds * SAMPLE_RATE));
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<float>(amp * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / SAMPLE_RATE));
+        return s;
+    };
+    EXPECT_NEAR(loudness(tone(997, 1.0, 1.0)), -3.0, 0.15);
+    EXPECT_NEAR(loudness(tone(997, 1.0, 0.1)), -23.0, 0.15);
+    const double bass = loudness(tone(100, 1.0, 0.5)), treble = loudness(tone(3000, 1.0, 0.5));
+    EXPECT_GT(treble - bass, 3.0);
+    EXPECT_LT(treble - bass, 5.0);
+    EXPECT_LT(loudness(tone(25, 1.0, 0.5)), bass - 1.5);
+    // 100 ms of a tone reads a quarter of the power of 400 ms of it; longer than 400 ms, the same.
+    EXPECT_NEAR(loudness(tone(997, 0.1, 0.5)), loudness(tone(997, 0.4, 0.5)) - 6.02, 0.2);
+    EXPECT_NEAR(loudness(tone(997, 2.0, 0.5)), loudness(tone(997, 0.4, 0.5)), 0.1);
+    // Silence reads as very quiet, not as a fault.
+    EXPECT_LT(loudness(std::vector<float>(1000, 0.0f)), -100.0);
 }

@@ -24,6 +24,8 @@ public:
     static constexpr int END_FLOWER = 10, END_FISH_HANE = 11, END_PHONE_FAIL = 12, END_PHONE_CAMERA = 13,
                          END_MONEY = 14, END_WEAPON = 15, END_LETTER = 16, END_MIRROR_OPEN = 17,
                          END_MIRROR_PEN = 18, END_ATTACK = 19;
+    // The quiet theme under the result panel once its melody has ended.
+    static constexpr int END_BGM_THEME = 20;
 
     // The scene's audio: its channels are the ones the output was configured with, its clips acList.
     SoundMgr(AudioOut& audio, SaveStore& store, const AudioConfig& config);

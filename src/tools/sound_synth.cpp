@@ -921,7 +921,7 @@ Rendered render(const Recipe& recipe) {
     if (peak < 1e-6) throw RecipeError(recipe.name + ": the recipe renders silence");
     double scale = recipe.peak / peak;
     if (recipe.level) {
-        scale = std::pow(10.0, *recipe.level / 20.0) / std::pow(10.0, loudestDb(mix) / 20.0);
+        scale = std::pow(10.0, *recipe.level / 20.0) / std::pow(10.0, loudness(mix) / 20.0);
         if (peak * scale > PEAK_LIMIT + 1e-9) {
             std::ostringstream msg;
             msg << recipe.name << ": a level of " << *recipe.level << " dB needs a peak of " << peak * scale
@@ -932,6 +932,47 @@ Rendered render(const Recipe& recipe) {
     for (float& s : mix) s = static_cast<float>(s * scale);
     out.samples = std::move(mix);
     return out;
+}
+
+double loudness(const std::vector<float>& s) {
+    // The two K-weighting stages (a +4 dB shelf above ~1.7 kHz, a high-pass at ~38 Hz), their
+    // coefficients derived for our rate from the analogue prototypes.
+    struct Biquad {
+        double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+        double step(double x) {
+            const double y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    const auto shelf = [] {
+        const double k = std::tan(std::numbers::pi * 1681.974450955533 / SR), q = 0.7071752369554196;
+        const double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
+        const double a0 = 1 + k / q + k * k;
+        return Biquad{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                      2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    };
+    const auto highpass = [] {
+        const double k = std::tan(std::numbers::pi * 38.13547087602444 / SR), q = 0.5003270373238773;
+        const double a0 = 1 + k / q + k * k;
+        return Biquad{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    };
+    Biquad one = shelf(), two = highpass();
+    std::vector<double> cum(s.size() + 1, 0.0);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double y = two.step(one.step(s[i]));
+        cum[i + 1] = cum[i] + y * y;
+    }
+    // The loudest 400 ms at a 10 ms hop; a shorter clip is heard inside 400 ms of silence.
+    const size_t win = static_cast<size_t>(SR * 0.4), hop = static_cast<size_t>(SR / 100);
+    double best = 0.0;
+    for (size_t from = 0;; from += hop) {
+        size_t to = std::min(s.size(), from + win);
+        best = std::max(best, (cum[to] - cum[from]) / static_cast<double>(win));
+        if (to == s.size()) break;
+    }
+    return -0.691 + 10.0 * std::log10(std::max(best, 1e-12));
 }
 
 double loudestDb(const std::vector<float>& s) {

@@ -96,7 +96,7 @@ struct Recipe {
     std::string name;
     double duration = 0.0;               // seconds; the rendered clip has exactly this length
     double peak = 0.7;                   // normalised peak, full scale 1 (when no level is given)
-    std::optional<double> level;         // loudness instead: dB of full scale over the loudest 50 ms
+    std::optional<double> level;         // loudness instead, as `loudness` measures it
     double drive = 0.0;                  // soft saturation before levelling: rounder peaks, more harmonics
     double fadeIn = 0.003, fadeOut = 0.02;
     bool loop = false;                   // tails wrap round to the start instead of being faded out
@@ -135,7 +135,11 @@ struct Rendered {
 
 Rendered render(const Recipe& recipe);
 
-// Loudness as the ear takes a short sound: the RMS of the loudest 50 ms, in dB of full scale.
+// Loudness as the ear takes a sound: K-weighted (the ear's lesser reach in the bass, its greater one
+// above 2 kHz) over the loudest 400 ms, a shorter clip heard inside 400 ms of silence; in dB of full
+// scale on the loudness scale (a full-scale 1 kHz sine reads -3). Recipes are levelled by it.
+double loudness(const std::vector<float>& samples);
+// The RMS of the loudest 50 ms, in dB of full scale: how loud a clip's peak moment is.
 double loudestDb(const std::vector<float>& samples);
 // Levelled clips keep their peak at or below this.
 inline constexpr double PEAK_LIMIT = 0.9;

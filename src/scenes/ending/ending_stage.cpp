@@ -195,7 +195,8 @@ Routine EndingStage::grayItemAnime() {
             showAlien(gFish2Sp);
             co_await wait(0.2);
             showAlien(gFish1Sp);
-            e.soundMgr.playSE(SoundMgr::END_FISH_HANE);
+            // Once the melody has begun the fish flaps on in silence.
+            if (!e.result.isShown()) e.soundMgr.playSE(SoundMgr::END_FISH_HANE);
             co_await wait(0.1);
             showAlien(gFish2Sp);
             co_await wait(0.1);

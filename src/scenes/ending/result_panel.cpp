@@ -10,6 +10,12 @@
 #include "scenes/ending/ending_mgr.h"
 #include "services/share.h"
 
+namespace {
+// The lengths of the clips "end_bgm" and "end_bgm_theme".
+constexpr double kMelodySeconds = 30.0;
+constexpr double kThemeSeconds = 15.0;
+}  // namespace
+
 EndingActions::Rows ResultPanel::rows() {
     return {
         EndingActions::on("END_TITLE", [](EndingMgr& e) { e.backToTitle(); }),
@@ -54,6 +60,8 @@ void ResultPanel::updateClearInfo() {
 }
 
 Routine ResultPanel::lastAnime() {
+    // The ship's hum would ring on under the melody's first bars.
+    e.soundMgr.stopSE(SoundMgr::END_GRAY_SHIP);
     e.soundMgr.playSE(SoundMgr::END_BGM);
     lastObj->shown = true;
     co_await wait(1.0);
@@ -62,6 +70,12 @@ Routine ResultPanel::lastAnime() {
     e.scene.tweens.color(lClearRemainText, Colors::Red, 1.0f);
     co_await wait(1.5);
     lBtnObj->shown = true;
+    // The melody plays once; a quiet phrase of its theme carries the panel on for as long as it shows.
+    co_await wait(kMelodySeconds - 2.5);
+    while (true) {
+        e.soundMgr.playSE(SoundMgr::END_BGM_THEME);
+        co_await wait(kThemeSeconds);
+    }
 }
 
 void ResultPanel::openLink(const char* settingKey) {
