@@ -15,6 +15,8 @@ from fontTools import subset
 from fontTools.ttLib import TTCollection
 
 TEXT_SUFFIXES = {".json", ".cpp", ".h"}
+HORIZONTAL_FEATURES = ["abvm", "blwm", "ccmp", "locl", "mark", "mkmk", "rlig", "calt", "clig", "curs", "dist",
+                       "kern", "liga", "rclt", "rvrn"]
 
 
 def game_characters(root: pathlib.Path) -> set[str]:
@@ -38,7 +40,9 @@ def cut(collection: pathlib.Path, chars: set[str], out: pathlib.Path) -> int:
     if missing:
         sys.exit(f"{collection.name} lacks {len(missing)} characters the game shows: {''.join(missing[:40])}")
     options = subset.Options()
-    options.layout_features = ["*"]
+    # The features HarfBuzz applies to horizontal text unless asked otherwise, and no others: the
+    # vertical forms, the width and the old-style variants would keep twice the glyphs, unused.
+    options.layout_features = HORIZONTAL_FEATURES
     options.hinting = False
     options.desubroutinize = False
     options.name_IDs = ["*"]
