@@ -44,17 +44,21 @@ fi
 echo "$json_prefix" >>"$out/prefixes.txt"
 
 # 2. The game's files: scene files, pictures and settings as they are, the sounds synthesised and
-#    compressed, the faces cut to the characters the game shows.
+#    compressed, the faces cut to the characters the game shows. The title's own clips (title_*)
+#    come with them; the others form a second package, fetched once the title shows.
 cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out/host" -j"$HOSHI_JOBS" --target sounds >/dev/null
 package="$out/package"
-rm -rf "$package"
-mkdir -p "$package/assets" "$package/sounds" "$package/fonts"
+later="$out/package-later"
+rm -rf "$package" "$later"
+mkdir -p "$package/assets" "$package/sounds" "$package/fonts" "$later/sounds"
 for f in assets/*; do
     [ "$(basename "$f")" = sounds ] || cp -r "$f" "$package/assets/"
 done
 for wav in "$out/host/sounds/"*.wav; do
-    oggenc -Q -q 3 -o "$package/sounds/$(basename "${wav%.wav}").ogg" "$wav" &
+    clip="$(basename "${wav%.wav}")"
+    case "$clip" in title_*) into="$package" ;; *) into="$later" ;; esac
+    oggenc -Q -q 3 -o "$into/sounds/$clip.ogg" "$wav" &
     while [ "$(jobs -rp | wc -l)" -ge "$HOSHI_JOBS" ]; do wait -n; done
 done
 wait
@@ -72,6 +76,8 @@ dist="$out/dist"
 rm -rf "$dist"
 mkdir -p "$dist"
 cp "$out/game/hoshifuru.js" "$out/game/hoshifuru.wasm" "$out/game/hoshifuru.data" "$dist/"
+python3 /usr/share/emscripten/tools/file_packager.py "$dist/hoshifuru-later.data" --preload "$later/sounds@/sounds" \
+    --js-output="$dist/hoshifuru-later.js" >/dev/null
 cp src/engine/web/page/manifest.webmanifest "$dist/"
 bash scripts/web/make-poster.sh "$dist"
 icon=assets/images/title/icon.svg

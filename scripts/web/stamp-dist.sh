@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 dist="$1"
 page=src/engine/web/page
-versioned=" hoshifuru.js hoshifuru.wasm hoshifuru.data "
+versioned=" hoshifuru.js hoshifuru.wasm hoshifuru.data hoshifuru-later.js hoshifuru-later.data "
 
 rm -f "$dist"/*.br "$dist"/*.gz "$dist/index.html" "$dist/sw.js"
 mapfile -t files < <(cd "$dist" && ls | LC_ALL=C sort)

@@ -15,7 +15,7 @@ import { Game, startBrowser } from './harness.mjs';
 const dist = process.env.HOSHI_WEB_DIST || 'build-web/dist';
 const repo = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const PICTURE = 'assets/images/title/title_bg.svg';
-const GAME_FILES = ['/hoshifuru.js', '/hoshifuru.wasm', '/hoshifuru.data'];
+const GAME_FILES = ['/hoshifuru.js', '/hoshifuru.wasm', '/hoshifuru.data', '/hoshifuru-later.js', '/hoshifuru-later.data'];
 
 const buildOf = (folder) => readFileSync(join(folder, 'index.html'), 'utf8').match(/var build = '([0-9a-f]+)'/)[1];
 
@@ -46,8 +46,12 @@ async function workerOf(game, build) {
   }, { polling: 100, timeout: 30000 }, build);
 }
 
-const gameFilesFetched = (game) => game.page.evaluate(() => performance.getEntriesByType('resource')
-  .map((e) => new URL(e.name)).filter((u) => /^\/hoshifuru\./.test(u.pathname)).map((u) => u.pathname + u.search));
+// The game's files the page fetched, once the package fetched after the first frame is in.
+async function gameFilesFetched(game) {
+  await game.page.waitForFunction(() => FS.analyzePath('/sounds/game_click.ogg').exists, { polling: 50, timeout: 30000 });
+  return game.page.evaluate(() => performance.getEntriesByType('resource')
+    .map((e) => new URL(e.name)).filter((u) => /^\/hoshifuru[.-]/.test(u.pathname)).map((u) => u.pathname + u.search));
+}
 
 let chrome;
 let work;

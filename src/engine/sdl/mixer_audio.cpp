@@ -126,6 +126,9 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     // Clips are WAV as synthesised; the web build carries them compressed as OGG.
     std::filesystem::path file = soundsDir_ / (clip + ".ogg");
     if (!std::filesystem::exists(file)) file = soundsDir_ / (clip + ".wav");
+    // The browser's clips after the title's come in a second package while the title shows: one
+    // not there yet is looked for again when it is next wanted.
+    if (loadLater_ && !std::filesystem::exists(file)) return nullptr;
     Mix_Chunk* c = mix_->loadWAV(file.c_str());
     if (!c) std::cerr << "hoshifuru: cannot load sound " << file << "\n";
     chunks_[clip] = c;
@@ -150,7 +153,10 @@ void MixerAudio::name(const std::string& clip) {
 }
 
 void MixerAudio::loadNamedClips() {
-    for (const std::string& clip : std::exchange(named_, {})) chunk(clip);
+    std::vector<std::string> waiting;
+    for (const std::string& clip : std::exchange(named_, {}))
+        if (!chunk(clip) && !chunks_.count(clip)) waiting.push_back(clip);
+    named_ = std::move(waiting);
 }
 
 void MixerAudio::doSetVolume(size_t ch, float v) {

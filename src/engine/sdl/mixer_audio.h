@@ -24,8 +24,9 @@ public:
     ~MixerAudio() override;
     bool ok() const { return open_; }
     // A configure loads the clips it names at once; with loadLater, loadNamedClips() does (the
-    // browser, after the frame on screen: it plays nothing before the first tap anyway). A clip
-    // played before then is loaded as it plays.
+    // browser, after the frame on screen: it plays nothing before the first tap anyway), and a clip
+    // whose file has not come yet waits for a later call. A clip played before then is loaded as
+    // it plays.
     void setLoadLater(bool later) { loadLater_ = later; }
     void loadNamedClips();
     bool isPlaying(size_t ch) const override;

@@ -23,16 +23,35 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.hoshiFirstFrame = function () {
     window.hoshifuru.firstFrameMs = performance.now();
     retirePoster();
-    // The worker keeps this build for offline starts, from what the page has fetched already. A
-    // page that loaded while its worker was starting is left without one: it asks to be taken.
-    if ('serviceWorker' in navigator) {
-      navigator.serviceWorker.register('sw.js');
-      navigator.serviceWorker.ready.then(function (r) {
-        if (!navigator.serviceWorker.controller && r.active) r.active.postMessage('claim');
-      });
-    }
+    loadLaterFiles(registerWorker);
     document.dispatchEvent(new Event('hoshifuru-first-frame'));
   };
+
+  // The clips after the title's, a package of their own (the build's hoshifuru-later.*), fetched
+  // once the title shows; the game plays each as soon as it is here.
+  function loadLaterFiles(then) {
+    var done = function () {
+      Module.monitorRunDependencies = null;
+      if (then) then();
+      then = null;
+    };
+    Module.monitorRunDependencies = function (left) { if (left === 0) done(); };
+    var script = document.createElement('script');
+    script.src = Module.locateFile('hoshifuru-later.js');
+    script.onerror = done;
+    document.body.appendChild(script);
+  }
+
+  // The worker keeps this build for offline starts, from what the page has fetched already (so it
+  // is registered once the page has all of it). A page that loaded while its worker was starting
+  // is left without one: it asks to be taken.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js');
+    navigator.serviceWorker.ready.then(function (r) {
+      if (!navigator.serviceWorker.controller && r.active) r.active.postMessage('claim');
+    });
+  }
 
   // The page's poster (index.html) stays over the canvas through the title's fade-in from black, a
   // second of game frames, then fades out in a fifth of one: the picture under it is the same, so
