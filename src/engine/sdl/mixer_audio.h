@@ -55,6 +55,5 @@ private:
     bool held_ = false;         // the device's lock is ours: its thread waits instead of mixing silence
     bool paused_ = false;       // the window is away
     double silentSince_ = -1;   // when the mixer was last seen with nothing to play
-    double now_ = 0;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
