@@ -403,6 +403,14 @@ void SqliteSaveStore::set(const std::string& key, Value v) {
     flush();
 }
 
+void SqliteSaveStore::setFrom(const std::string& key, Value value, std::optional<Value> known) {
+    Pending& p = pendingFor(key);
+    p.known = std::move(known);
+    p.value = value;
+    values_[key] = std::move(value);
+    flush();
+}
+
 void SqliteSaveStore::remove(const std::string& key) {
     pendingFor(key).value = std::nullopt;
     values_.erase(key);

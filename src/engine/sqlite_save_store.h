@@ -50,6 +50,11 @@ public:
     void retry() override { flush(); }
     std::string takeNotice() override;
     void setMergeRule(MergeRule rule) override { merge_ = std::move(rule); }
+    // A write another copy of the game made, from what that copy knew of the key: joined by the merge
+    // rule as this copy's own writes are.
+    void setFrom(const std::string& key, SaveValue value, std::optional<SaveValue> known);
+    // Every value as this copy reads it.
+    const std::map<std::string, SaveValue>& values() const { return values_; }
 
     // The path a damaged file was moved to at open, or empty.
     const std::filesystem::path& movedAside() const { return movedAside_; }

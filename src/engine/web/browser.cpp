@@ -65,6 +65,18 @@ EM_JS(void, hoshi_js_save_data, (), {
     Module.hoshiSaveData();
 });
 
+EM_JS(int, hoshi_js_store_writer, (), {
+    return Module.hoshiStore.writer ? 1 : 0;
+});
+
+EM_JS(void, hoshi_js_store_send, (const char* message), {
+    Module.hoshiStore.send(UTF8ToString(message));
+});
+
+EM_JS(void, hoshi_js_keep_storage, (), {
+    Module.hoshiKeepStorage();
+});
+
 EM_JS(void, hoshi_js_ready, (), {
     Module.hoshiReady();
 });
@@ -93,6 +105,9 @@ bool share(const std::string& text, const std::string& link, const std::string& 
 void copyToClipboard(const std::string& text) { hoshi_js_copy(text.c_str()); }
 void openInNewTab(const std::string& url) { hoshi_js_open(url.c_str()); }
 void saveDataFolder() { hoshi_js_save_data(); }
+bool storeWriter() { return hoshi_js_store_writer() != 0; }
+void sendToStoreWriter(const std::string& message) { hoshi_js_store_send(message.c_str()); }
+void keepStorage() { hoshi_js_keep_storage(); }
 void gameReady() { hoshi_js_ready(); }
 void firstFrameShown() { hoshi_js_first_frame(); }
 

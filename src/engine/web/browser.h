@@ -1,5 +1,6 @@
 // What the game asks of the page it runs in: the page's address flags, the safe-area insets, the
-// network, the share sheet, the clipboard, new tabs, saving the data folder to IndexedDB, and the
+// network, the share sheet, the clipboard, new tabs, saving the data folder to IndexedDB, the other
+// tabs of the game, and the
 // page-side notices (ready, first frame). The JavaScript lives in browser.cpp and page/hoshifuru.js.
 #pragma once
 #include <string>
@@ -23,8 +24,14 @@ bool share(const std::string& text, const std::string& link, const std::string& 
 void copyToClipboard(const std::string& text);
 void openInNewTab(const std::string& url);
 
-// Writes the data folder to IndexedDB soon (writes close together are saved together).
+// Writes the data folder to IndexedDB soon (writes close together are saved together); only the tab
+// that writes the saves does (page/hoshifuru.js).
 void saveDataFolder();
+// Whether this tab writes the saves, and a message of the save store to the tab that does.
+bool storeWriter();
+void sendToStoreWriter(const std::string& message);
+// Asks the browser to keep the saves when it clears storage, and logs its answer.
+void keepStorage();
 
 // The game has loaded its first scene: window.hoshifuru.run() may start.
 void gameReady();

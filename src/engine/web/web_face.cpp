@@ -21,9 +21,8 @@
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_face.h"
 #include "engine/sdl/sdl_renderer.h"
-#include "engine/sqlite_save_store.h"
+#include "engine/tab_store.h"
 #include "engine/web/browser.h"
-#include "engine/web/write_through_store.h"
 
 namespace {
 
@@ -39,8 +38,9 @@ class WebGame {
 public:
     WebGame(const RunOptions& options, bool testClock)
         : testClock_(testClock),
-          platform_(std::make_unique<WriteThroughStore>(std::make_unique<SqliteSaveStore>(kDataDir / "save.db"),
-                                                        [] { browser::saveDataFolder(); }),
+          platform_(std::make_unique<TabStore>(kDataDir / "save.db", browser::storeWriter(),
+                                               TabStore::Hooks{[] { browser::saveDataFolder(); },
+                                                               [](const std::string& m) { browser::sendToStoreWriter(m); }}),
                     kDataDir, browser::online() && !options.offline),
           audio_(platform_.events, "/sounds") {
         audio_.setLoadLater(true);  // after each scene's first frame, in tick()
@@ -87,6 +87,7 @@ public:
         }
         if (!paused_) draw();
         audio_.loadNamedClips();
+        askToKeepStorage();
     }
 
     // One driver command; the reply is JSON: {"code","message","lines":[...],"until"} where "until"
@@ -100,6 +101,7 @@ public:
         } catch (const SceneError& e) {
             r = {2, e.what()};
         }
+        askToKeepStorage();
         nlohmann::json lines = nlohmann::json::array();
         std::istringstream out(driverOut_.str());
         for (std::string l; std::getline(out, l);) lines.push_back(l);
@@ -117,6 +119,7 @@ public:
 
     int64_t frameIndex() const { return app_->frameIndex(); }
     Platform& platform() { return platform_; }
+    TabStore& store() { return static_cast<TabStore&>(platform_.store()); }
 
     // Where a frame pixel of the driver (`where`, `tap`) is on the page, in CSS pixels.
     std::string layout() const {
@@ -140,6 +143,13 @@ private:
         // frame is what a screenshot reads.
         if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderSetViewport(r, &area_);
         return ScreenFit::forSafeArea(area_.w, area_.h);
+    }
+
+    // A player with an ending has saves worth keeping.
+    void askToKeepStorage() {
+        if (storageAsked_ || app_->sceneName() != "EndingScene") return;
+        storageAsked_ = true;
+        browser::keepStorage();
     }
 
     void draw() {
@@ -246,6 +256,7 @@ private:
     int64_t waitUntil_ = 0;
     bool paused_ = false;
     bool firstFrameShown_ = false;
+    bool storageAsked_ = false;
     bool redraw_ = true;  // a new canvas size needs a picture even when nothing in the game changed
 };
 
@@ -275,6 +286,21 @@ EMSCRIPTEN_KEEPALIVE void hoshi_touch_cancelled() {
 
 EMSCRIPTEN_KEEPALIVE void hoshi_set_online(int online) {
     if (game) game->platform().setReachable(online != 0);
+}
+
+// The save store's messages between the tabs (page/hoshifuru.js).
+EMSCRIPTEN_KEEPALIVE void hoshi_store_receive(const char* message) {
+    if (game) game->store().receive(message);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* hoshi_store_values() {
+    static std::string reply;
+    reply = game ? game->store().values() : "{}";
+    return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void hoshi_store_become_writer() {
+    if (game) game->store().becomeWriter();
 }
 
 EMSCRIPTEN_KEEPALIVE void hoshi_share_failed(const char* text, const char* link) {

@@ -2,6 +2,11 @@
 //
 // - The data folder /data is Emscripten's IndexedDB file system: read in before the game starts,
 //   written back after every change of the save store (coalesced) and when the page goes away.
+// - The tabs of the game share one writer of the save store: the tab holding the Web Lock writes the
+//   folder; the others send it their changes over a BroadcastChannel and hear its values after each
+//   of its saves (src/engine/tab_store.h). When the writer goes, the next tab in the lock's queue
+//   reads the folder again and writes from then on. Without both APIs every tab writes, as before.
+// - After an ending the page asks the browser to keep its storage (navigator.storage.persist()).
 // - Sound: browsers start Web Audio only after a gesture, so the first tap or key resumes it.
 // - window.hoshifuru: run(line) carries out one driver command and gives a promise of its output
 //   lines (rejected with .code and the message as headless exits); ready, firstFrameMs, saved(),
@@ -18,7 +23,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   var markReady;
   var ready = new Promise(function (resolve) { markReady = resolve; });
-  Module.hoshiReady = function () { markReady(); };
+  Module.hoshiReady = function () { tabs.ready(); markReady(); };
 
   Module.hoshiFirstFrame = function () {
     window.hoshifuru.firstFrameMs = performance.now();
@@ -76,17 +81,31 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return true;
   }
 
-  // Saving the data folder: one write at a time, and one more if anything changed meanwhile.
+  // The tabs' one writer.
+  var LOCK = 'hoshifuru-save';
+  var shared = !!(navigator.locks && window.BroadcastChannel);
+  var channel = shared ? new BroadcastChannel(LOCK) : null;
+  var tabs = { writer: !shared, started: false, early: [] };
+  Module.hoshiStore = tabs;
+  var forever = new Promise(function () {});
+
+  // Saving the data folder: one write at a time, and one more if anything changed meanwhile; only
+  // the writer saves, and tells the other tabs what it holds once saved.
   var saving = null;
   var saveAgain = false;
   var idle = [];
+  function tellValues() {
+    if (channel && tabs.started) channel.postMessage({ type: 'values', body: Module.ccall('hoshi_store_values', 'string', [], []) });
+  }
   Module.hoshiSaveData = function () {
+    if (!tabs.writer) return;
     if (saving) { saveAgain = true; return; }
     saving = true;
     FS.syncfs(false, function (err) {
       if (err) console.error('hoshifuru: could not save the data folder: ' + err);
       saving = null;
       if (saveAgain) { saveAgain = false; Module.hoshiSaveData(); return; }
+      tellValues();
       idle.splice(0).forEach(function (resolve) { resolve(); });
     });
   };
@@ -95,15 +114,65 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return new Promise(function (resolve) { idle.push(resolve); });
   }
 
+  tabs.send = function (body) { channel.postMessage({ type: 'changes', body: body }); };
+  function hear(message) {
+    if (!tabs.started) { tabs.early.push(message); return; }
+    if (message.type === 'hello') { if (tabs.writer) tellValues(); return; }
+    var mine = message.type === (tabs.writer ? 'changes' : 'values');
+    if (mine) Module.ccall('hoshi_store_receive', null, ['string'], [message.body]);
+  }
+  if (channel) channel.onmessage = function (e) { hear(e.data); };
+
+  // A tab that waited for the lock writes from now on: it reads the folder as the last writer left it.
+  function takeOver() {
+    FS.syncfs(true, function (err) {
+      if (err) console.error('hoshifuru: could not read the saved data: ' + err);
+      tabs.writer = true;
+      Module.ccall('hoshi_store_become_writer', null, [], []);
+      console.log('hoshifuru: this tab now writes the saves');
+    });
+    return forever;
+  }
+  tabs.ready = function () {
+    tabs.started = true;
+    tabs.early.splice(0).forEach(hear);
+    if (!tabs.writer) {
+      channel.postMessage({ type: 'hello' });
+      navigator.locks.request(LOCK, takeOver);
+    }
+  };
+
   Module.preRun = (Module.preRun || []).concat([function () {
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('hoshifuru-data');
-    FS.syncfs(true, function (err) {
-      if (err) console.error('hoshifuru: could not read the saved data: ' + err);
-      removeRunDependency('hoshifuru-data');
+    var read = function () {
+      FS.syncfs(true, function (err) {
+        if (err) console.error('hoshifuru: could not read the saved data: ' + err);
+        removeRunDependency('hoshifuru-data');
+      });
+    };
+    if (!shared) return read();
+    // The first tab writes; a later one waits its turn and reads the writer's values meanwhile.
+    navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+      tabs.writer = !!lock;
+      if (!lock) console.log('hoshifuru: another tab writes the saves; this one sends it its changes');
+      read();
+      return lock ? forever : null;
     });
   }]);
+
+  // Saves that the browser may not clear to make room, asked for once a player has an ending to keep.
+  Module.hoshiKeepStorage = function () {
+    if (!navigator.storage || !navigator.storage.persist) return console.log('hoshifuru: persistent storage: not offered here');
+    navigator.storage.persisted().then(function (already) {
+      return already ? 'already' : navigator.storage.persist().then(function (granted) { return granted ? 'granted' : 'refused'; });
+    }).then(function (answer) {
+      console.log('hoshifuru: persistent storage: ' + answer);
+    }, function (err) {
+      console.log('hoshifuru: persistent storage: not asked (' + err + ')');
+    });
+  };
 
   addEventListener('pagehide', function () { if (Module.hoshiSaveData && typeof FS !== 'undefined') Module.hoshiSaveData(); });
 
