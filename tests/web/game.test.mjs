@@ -118,8 +118,8 @@ describe('a phone with a notch and a home bar', () => {
     await game.run('wait 2.5');
     await game.run('wait 4.1');
     assert.equal(await game.scene(), 'GameScene');
-    const half = (37 * safe.width / 640) / r;  // the buttons are 74 units square
-    for (const action of ['HINT', 'MENU']) {
+    const half = (36 * safe.width / 640) / r;  // the buttons are 72 units square
+    for (const action of ['HINT', 'NOTE', 'MENU']) {
       const p = await game.clientPoint(action);
       assert.ok(p.y - half >= insets.top && p.x - half >= insets.left && p.x + half <= PHONE.width - insets.right,
                 `${action} at ${p.x.toFixed(1)}, ${p.y.toFixed(1)} is inside the safe area`);
