@@ -109,7 +109,21 @@ bad_script() {  # bad_script NAME MESSAGE_PART SCRIPT_TEXT
     case "$err" in *"$2"*) ;; *) bad "$1 message: ${err:0:300}" ;; esac
 }
 bad_script "shot to a full disk" "could not write" "shot /dev/full"
-bad_script "wait beyond the clock" "longer than" "wait 1e30"
+bad_script "wait beyond the clock" "from 0 to" "wait 1e30"
+bad_script "a wait of more than 46 hours" "from 0 to" "wait 200000"
+bad_script "an unknown key" "unknown key" "key thisisnotakey"
+# A byte-order mark before the first line is no part of its command.
+run "$(printf '\xef\xbb\xbfscene')" --scene "$fixtures/showcase.json"
+check "a script with a byte-order mark" 0 "$rc"
+# A bad line is echoed as a short prefix, its control bytes escaped.
+run "bogus$(printf '\x1b')[31m$(printf 'x%.0s' $(seq 3000))" --scene "$fixtures/showcase.json"
+check "a long bad line" 2 "$rc"
+[ "${#err}" -lt 300 ] && [[ "$err" != *$'\x1b'* ]] || bad "long bad line echoed as: ${err:0:400}"
+# A save store whose place cannot even be looked at (a link to itself): played from memory, said once.
+mkdir -p "$work/loop" && ln -s save.db "$work/loop/save.db"
+err=$("$bin" --headless --data-dir "$work/loop" --script /dev/null 2>&1 >/dev/null)
+check "a store that links to itself" 0 "$?"
+[ "$(grep -c 'save store' <<<"$err")" = 1 ] || bad "store link loop message: ${err:0:300}"
 bad_script "load a folder" "$work" "load $work"
 bad_script "load a long name" "scene file" "load $long"
 # A label too large for any picture is said once and left undrawn; the frame and its screenshot go on.

@@ -212,16 +212,44 @@ TEST(TextLayout, LinesNeverStartWithClosingMarks) {
         << "a tag that is not a colour stays as text";
 }
 
-// A wait counts its frames in 64 bits: a billion seconds are 60 billion frames, not an overflow.
-TEST(Driver, WaitsCountFramesBeyondAnInt) {
+// A wait is bounded as `frames` is, at ten million frames (46 hours): past that a script has a typing
+// mistake, which would otherwise run for days.
+TEST(Driver, WaitsAreBoundedLikeFrames) {
     Headless h;
     h.app.loadScene(kShowcase);
     std::vector<int64_t> asked;
     h.driver.advanceFrames = [&](int64_t frames) { asked.push_back(frames); };
-    for (const char* line : {"wait 1e9", "wait 0.5", "wait 0"}) EXPECT_EQ(h.driver.run(line).exitCode, 0) << line;
-    EXPECT_EQ(asked, (std::vector<int64_t>{60'000'000'000, 30, 0}));
-    for (const char* line : {"wait -1", "wait 1e30", "wait inf", "wait nan", "wait 1,5"})
-        EXPECT_EQ(h.driver.run(line).exitCode, 2) << line;
+    for (const char* line : {"wait 166666", "wait 0.5", "wait 0"}) EXPECT_EQ(h.driver.run(line).exitCode, 0) << line;
+    EXPECT_EQ(asked, (std::vector<int64_t>{9'999'960, 30, 0}));
+    for (const char* line : {"wait 166667", "wait 1e9", "wait 1e17", "wait -1", "wait 1e30", "wait inf", "wait nan", "wait 1,5"}) {
+        DriverResult r = h.driver.run(line);
+        EXPECT_EQ(r.exitCode, 2) << line;
+        EXPECT_NE(r.message.find("from 0 to 166666"), std::string::npos) << r.message;
+    }
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+// Key names are SDL's, in any case; others are refused. A byte-order mark opens only a script's first
+// line, and a bad line is echoed short, with its control bytes escaped.
+TEST(Driver, KeyNamesByteOrderMarksAndEchoedLines) {
+    Headless h;
+    h.app.loadScene(kShowcase);
+    h.driver.knowsKey = [](const std::string& k) { return k == "space" || k == "a"; };
+    EXPECT_EQ(h.driver.run("\xEF\xBB\xBFkey SPACE").exitCode, 0) << "line 1, after a byte-order mark";
+    for (const char* line : {"key thisisnotakey", "key \x01\x02", "key spacebar"}) {
+        DriverResult r = h.driver.run(line);
+        EXPECT_EQ(r.exitCode, 2) << line;
+        EXPECT_NE(r.message.find("unknown key"), std::string::npos) << r.message;
+    }
+    EXPECT_EQ(h.driver.run("\xEF\xBB\xBFscene").exitCode, 2) << "a mark inside a script is a bad line";
+    DriverResult r = h.driver.run("bogus\x1b[31m" + std::string(60000, 'x'));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_LT(r.message.size(), 300u) << r.message.substr(0, 400);
+    EXPECT_EQ(r.message.find('\x1b'), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("\\x1b"), std::string::npos) << r.message;
+    // Cut before a character, never inside one.
+    r = h.driver.run("bogus " + std::string(73, 'x') + "星" + std::string(10, 'y'));
+    EXPECT_NE(r.message.find("x..."), std::string::npos) << r.message;
 }
 
 // A script line is capped: a stream with no line break ends with an error, not an endless buffer.

@@ -1,5 +1,5 @@
 // Scene files and the game's settings with a value of the wrong type are refused with the file and the
-// node named, never an abort inside the JSON library.
+// node named, never an abort inside the JSON library; files read whole are bounded.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 
 #include "engine/app.h"
 #include "engine/audio.h"
+#include "engine/file_read.h"
 #include "engine/scene.h"
 #include "temp_dir.h"
 
@@ -80,5 +81,32 @@ TEST(SettingsChecks, WrongValueTypesNameTheFileAndTheSetting) {
             EXPECT_NE(what.find((assets.path / "settings.json").string()), std::string::npos) << what;
             EXPECT_NE(what.find(c.part), std::string::npos) << c.json << " -> " << what;
         }
+    }
+}
+
+// Files read whole are read with a bound: a folder, a device, a link to /dev/zero or a file past the
+// cap give a reason, never an exception or a buffer that grows until memory runs out.
+TEST(FileChecks, FilesAreReadWholeOnlyWithinTheirBound) {
+    TempDir dir;
+    std::ofstream(dir.path / "small") << "12345678";
+    std::filesystem::create_symlink("/dev/zero", dir.path / "zero");
+    std::filesystem::create_directories(dir.path / "folder");
+    struct Case {
+        const char* name;
+        size_t cap;
+        const char* error;  // empty: read whole
+    } cases[] = {
+        {"small", 8, ""},
+        {"small", 7, "larger than 7 bytes"},
+        {"zero", 4096, "not a plain file"},
+        {"folder", 4096, "is a folder"},
+        {"nothing", 4096, "is missing"},
+    };
+    for (const Case& c : cases) {
+        FileBytes f = readFileCapped(dir.path / c.name, c.cap);
+        EXPECT_NE(f.error.find(c.error), std::string::npos) << c.name << " " << c.cap << ": " << f.error;
+        EXPECT_EQ(f.ok(), *c.error == '\0') << c.name << " " << c.cap;
+        EXPECT_EQ(f.bytes, f.ok() ? "12345678" : "") << c.name;
+        EXPECT_EQ(f.missing, std::string(c.name) == "nothing") << c.name;
     }
 }

@@ -129,3 +129,30 @@ TEST(SoundMgr, EndingVolumesAndTheSettingToggle) {
     r.store.setInt("SOUND", 0);
     EXPECT_EQ(later.getSoundKbn(), 1) << "each manager reads the setting once, at wake-up";
 }
+
+// A clip whose file cannot be read is named once, however often it plays, and counts as half a second.
+TEST(RecorderAudio, AMissingClipIsNamedOnce) {
+    EventLog log;
+    int lookups = 0;
+    RecorderAudio audio{log, [&](const std::string& clip) {
+                            ++lookups;
+                            return clip == "gone" ? 0.0 : 2.0;
+                        }};
+    audio.configure(AudioConfig{{{"", 1.0f}}, {}});
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        audio.play(0, "gone", 1);
+        audio.play(0, "here", 2);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lookups, 2) << "each clip is looked up once";
+    size_t first = err.find("\"gone\"");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("\"gone\"", first + 1), std::string::npos) << err;
+    EXPECT_EQ(err.find("here"), std::string::npos) << err;
+    audio.play(0, "gone", 1);
+    audio.update(0.4);
+    EXPECT_TRUE(audio.isPlaying(0));
+    audio.update(0.6);
+    EXPECT_FALSE(audio.isPlaying(0));
+}

@@ -1,6 +1,10 @@
 // The title scene: its start (share picture, banner, the free first hint, the fade-in), the new run,
 // the reset, the rules pages, links and share, and the rewarded video's loading and retries, on the
 // virtual clock with the simulated ad service.
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -60,6 +64,21 @@ TEST(TitleStart, FirstLaunchCopiesTheSharePictureSeedsTheFirstHintAndAsksForTheB
     h.app.loadScene("TitleScene");
     h.wait(0.1);
     EXPECT_FALSE(std::filesystem::exists(h.dataDir / "icon.png"));
+}
+
+// On a full disk the share picture is whole or not there at all, never a part of it that stays.
+TEST(TitleStart, OnAFullDiskTheSharePictureIsWholeOrNotThere) {
+    TitleHarness h;
+    if (mount("tmpfs", h.dataDir.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
+    struct Unmount {
+        std::filesystem::path d;
+        ~Unmount() { umount2(d.c_str(), MNT_DETACH); }
+    } unmount{h.dataDir};
+    h.start(false);
+    h.wait(0.05);
+    EXPECT_FALSE(std::filesystem::exists(h.dataDir / "icon.png")) << fileBytes(h.dataDir / "icon.png").size() << " bytes";
+    EXPECT_TRUE(std::filesystem::is_empty(h.dataDir)) << "nothing half-written is left";
 }
 
 TEST(TitleStart, BannerOnlyWhenNotComingBackFromAnotherScene) {

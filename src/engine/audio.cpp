@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 void AudioOut::configure(const AudioConfig& config) {
@@ -50,8 +51,12 @@ void RecorderAudio::doConfigure(const AudioConfig& config) { busyUntil_.assign(c
 bool RecorderAudio::isPlaying(size_t ch) const { return ch < busyUntil_.size() && busyUntil_[ch] > now_; }
 
 void RecorderAudio::doPlay(size_t ch, const std::string& clip, bool oneShot) {
-    double len = clipSeconds_ ? clipSeconds_(clip) : 0;
-    if (len <= 0) len = 0.5;
+    auto [known, fresh] = lengths_.try_emplace(clip, 0.0);
+    if (fresh && clipSeconds_) {
+        known->second = clipSeconds_(clip);
+        if (known->second <= 0) std::cerr << "hoshifuru: cannot read the sound \"" << clip << "\"; it counts as 0.5 s\n";
+    }
+    double len = known->second > 0 ? known->second : 0.5;
     double end = now_ + len;
     busyUntil_[ch] = oneShot ? std::max(busyUntil_[ch], end) : end;
 }

@@ -3,6 +3,7 @@
 // carrying the channel's volume at play time, so headless runs can check volumes and cut-offs.
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ private:
 // Headless: plays nothing, keeps time by the clips' lengths so isPlaying() and cut-offs behave.
 class RecorderAudio final : public AudioOut {
 public:
-    // `clipSeconds` gives a clip's length (0 if unknown: it then counts as 0.5 s).
+    // `clipSeconds` gives a clip's length (0 if unknown: it then counts as 0.5 s, and is named once).
     RecorderAudio(EventLog& log, std::function<double(const std::string&)> clipSeconds)
         : AudioOut(log), clipSeconds_(std::move(clipSeconds)) {}
     bool isPlaying(size_t ch) const override;
@@ -77,6 +78,7 @@ protected:
 
 private:
     std::function<double(const std::string&)> clipSeconds_;
+    std::map<std::string, double> lengths_;  // each clip is looked up, and a missing one named, once
     std::vector<double> busyUntil_;
     double now_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <iostream>
@@ -28,6 +29,30 @@ nlohmann::json describe(const Node& n) {
     return j;
 }
 
+// `frames` and `wait` run at most this many frames a line (46 hours of game time): a script that asks
+// for more has a typing mistake, and would otherwise run for days.
+constexpr double kMaxFrames = 1e7;
+
+// A line as an error message shows it: a short prefix, control bytes escaped, never cut inside a
+// UTF-8 character.
+std::string shown(const std::string& line) {
+    constexpr size_t kShown = 80;
+    size_t end = std::min(line.size(), kShown);
+    while (end < line.size() && end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+    std::string out;
+    for (size_t i = 0; i < end; ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return end < line.size() ? out + "..." : out;
+}
+
 bool parseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
@@ -40,6 +65,8 @@ bool parseNumber(const std::string& s, double& out) {
 DriverResult Driver::run(const std::string& raw) {
     ++lineNo_;
     std::string line = raw;
+    // A script saved by an editor that marks UTF-8 with a byte-order mark.
+    if (lineNo_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') return {};
@@ -52,17 +79,16 @@ DriverResult Driver::run(const std::string& raw) {
     if (size_t f = rest.find_first_not_of(" \t"); f != std::string::npos) rest = rest.substr(f);
     else rest.clear();
     auto bad = [&](const std::string& why) {
-        return DriverResult{2, "line " + std::to_string(lineNo_) + ": " + why + ": " + line};
+        return DriverResult{2, "line " + std::to_string(lineNo_) + ": " + why + ": " + shown(line)};
     };
     auto noTarget = [&] {
-        return DriverResult{3, "line " + std::to_string(lineNo_) + ": no reachable button with the action \"" + rest + "\""};
+        return DriverResult{3, "line " + std::to_string(lineNo_) + ": no reachable button with the action \"" + shown(rest) + "\""};
     };
 
     if (cmd == "wait") {
         double s;
-        if (!parseNumber(rest, s) || s < 0) return bad("wait needs a number of seconds");
-        // Frames are counted in 64 bits: a wait of years is long, but exact.
-        if (s * 60.0 >= 9.2e18) return bad("wait is longer than the game's clock can count");
+        if (!parseNumber(rest, s) || s < 0 || s * 60.0 > kMaxFrames + 0.5)
+            return bad("wait needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxFrames / 60)));
         const int64_t frames = std::llround(s * 60.0);
         if (advanceFrames) advanceFrames(frames);
         else
@@ -91,6 +117,7 @@ DriverResult Driver::run(const std::string& raw) {
         if (rest.empty() || rest.find(' ') != std::string::npos) return bad("key needs one key name");
         std::string k = rest;
         std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (knowsKey && !knowsKey(k)) return bad("unknown key \"" + shown(rest) + "\"");
         app_.key(k);
     } else if (cmd == "node") {
         if (rest.empty()) return bad("node needs a name");
@@ -102,7 +129,7 @@ DriverResult Driver::run(const std::string& raw) {
         }
         if (!n)
             return {4, "line " + std::to_string(lineNo_) + ": the scene " + app_.sceneName() + " has no node \"" +
-                           rest + "\""};
+                           shown(rest) + "\""};
         out_ << describe(*n).dump() << "\n";
     } else if (cmd == "scene") {
         if (!rest.empty()) return bad("scene takes no argument");
@@ -121,7 +148,7 @@ DriverResult Driver::run(const std::string& raw) {
             return {2, "line " + std::to_string(lineNo_) + ": could not write " + rest};
     } else if (cmd == "frames") {
         double n;
-        if (!parseNumber(rest, n) || n < 0 || n > 1e7 || n != std::floor(n)) return bad("frames needs a whole number of frames");
+        if (!parseNumber(rest, n) || n < 0 || n > kMaxFrames || n != std::floor(n)) return bad("frames needs a whole number of frames");
         if (advanceFrames) {
             advanceFrames(static_cast<int>(n));
         } else {
@@ -139,7 +166,7 @@ DriverResult Driver::run(const std::string& raw) {
         else if (rest == "off") app_.platform().setReachable(false);
         else return bad("net needs on or off");
     } else {
-        return bad("unknown command \"" + cmd + "\"");
+        return bad("unknown command \"" + shown(cmd) + "\"");
     }
     out_.flush();
     return {};

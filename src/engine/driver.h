@@ -23,6 +23,8 @@ public:
     int runAll(std::istream& in, std::ostream& err);
     // Window mode runs script waits in real time: the driver asks for frames through this.
     std::function<void(int64_t frames)> advanceFrames;
+    // Whether `key` names a key the face knows (its lower-case SDL names); unset, every name is taken.
+    std::function<bool(const std::string& name)> knowsKey;
     static constexpr size_t MAX_LINE_BYTES = 64 * 1024;
 
 private:

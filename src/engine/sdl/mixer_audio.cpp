@@ -125,10 +125,11 @@ Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
     // Clips are WAV as synthesised; the web build carries them compressed as OGG.
     std::filesystem::path file = soundsDir_ / (clip + ".ogg");
-    if (!std::filesystem::exists(file)) file = soundsDir_ / (clip + ".wav");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) file = soundsDir_ / (clip + ".wav");
     // The browser's clips after the title's come in a second package while the title shows: one
     // not there yet is looked for again when it is next wanted.
-    if (loadLater_ && !std::filesystem::exists(file)) return nullptr;
+    if (loadLater_ && !std::filesystem::exists(file, ec)) return nullptr;
     Mix_Chunk* c = mix_->loadWAV(file.c_str());
     if (!c) std::cerr << "hoshifuru: cannot load sound " << file << "\n";
     chunks_[clip] = c;

@@ -23,6 +23,10 @@ std::filesystem::path programDir() {
     return p;
 }
 
+bool isKeyName(const std::string& name) {
+    return !name.empty() && name.find('\0') == std::string::npos && SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
+}
+
 namespace {
 
 std::filesystem::path defaultDataDir() {
@@ -173,10 +177,12 @@ int runGame(const RunOptions& options) {
             rc = options.soak(app);
         } else if (options.headless) {
             Driver driver(app, std::cout);
+            driver.knowsKey = isKeyName;
             if (!options.script.empty()) rc = runScript(driver, options.script);
         } else if (!options.script.empty()) {
             Driver driver(app, std::cout);
             driver.advanceFrames = [&window](int64_t frames) { window->run(frames); };
+            driver.knowsKey = isKeyName;
             rc = runScript(driver, options.script);
         } else {
             window->run(-1);

@@ -24,3 +24,5 @@ struct RunOptions {
 int runGame(const RunOptions& options);
 // The folder of the running program.
 std::filesystem::path programDir();
+// Whether SDL knows the key by that name (any case): what a script's `key` may press.
+bool isKeyName(const std::string& name);

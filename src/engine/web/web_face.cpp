@@ -67,6 +67,7 @@ public:
         // No raster cache on disk: the data folder is IndexedDB, saved whole after each commit.
         renderer_->setBudgets(CacheBudgets::fromSettings(app_->settings()));
         driver_ = std::make_unique<Driver>(*app_, driverOut_);
+        driver_->knowsKey = isKeyName;
         platform_.events.keep(testClock_);  // the browser tests read them; a player's page never does
         if (!testClock_) driver_->advanceFrames = [this](int frames) { waitUntil_ = app_->frameIndex() + frames; };
         app_->loadScene(options.scene);

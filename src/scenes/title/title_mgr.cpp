@@ -136,9 +136,20 @@ Routine TitleMgr::LoadPng() {
     co_await nextFrame();  // the read is done: write on the next step, as after a finished request
     std::error_code ec;
     std::filesystem::create_directories(to.parent_path(), ec);
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (in.bad() || bytes.empty() || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    // Written beside it and renamed into place: on a full disk the picture is whole or not there,
+    // never an empty file that stays until a reset.
+    std::filesystem::path part = to;
+    part += ".part";
+    bool ok = !in.bad() && !bytes.empty();
+    if (ok) {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        ok = out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
+    }
+    if (ok) std::filesystem::rename(part, to, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(part, ec);
         std::cerr << "hoshifuru: could not copy the share picture to " << to.string() << "\n";
+    }
 }
 
 // --- Rewarded videos and the banner -------------------------------------------------------------
