@@ -543,3 +543,16 @@ TEST(DesktopMenu, AWindowsMenuSwitchesFullScreenAndQuits) {
     h.press("QUIT_OK");
     EXPECT_TRUE(h.app.quitAsked());
 }
+
+// The open map only glows: an idle window draws it a few times a second instead of sixty.
+TEST(DesktopIdle, TheOpenMapIsDrawnAtAGlowsPace) {
+    GameKeys h;
+    h.start();
+    EXPECT_GE(h.app.idleSeconds(), 0.1) << "the bare town sleeps";
+    h.press("MAP");
+    h.wait(1.0);  // the book has opened
+    EXPECT_DOUBLE_EQ(h.app.idleSeconds(), App::kAmbientFrameSeconds);
+    h.press("place:6");
+    h.wait(0.1);
+    EXPECT_EQ(h.app.idleSeconds(), 0) << "while the page turns, every frame";
+}

@@ -3,6 +3,7 @@
 #include "test_clock.h"
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -117,6 +118,37 @@ TEST(Tween, EndlessLoopsRestartAndKillStops) {
     c.run(1);
     EXPECT_FLOAT_EQ(node.color.r, r);
     EXPECT_FALSE(c.tweens.animating());
+}
+
+// Only endless colour loops may be drawn at a glow's few frames a second: anything that moves or
+// ends, or calls back, keeps every frame.
+TEST(Tween, OnlyEndlessColourLoopsAreAmbient) {
+    struct Case {
+        const char* what;
+        std::function<void(Sequence&, Node&)> build;
+        bool ambient;
+    } cases[] = {
+        {"a colour pulse", [](Sequence& s, Node& n) { s.append(Tweener::color(&n, {0, 0, 0, 1}, 1)).appendInterval(0.5f).setLoops(-1); }, true},
+        {"a pulse that ends", [](Sequence& s, Node& n) { s.append(Tweener::color(&n, {0, 0, 0, 1}, 1)).setLoops(3); }, false},
+        {"a bob", [](Sequence& s, Node& n) { s.append(Tweener::move(&n, {0, 10}, 1)).setLoops(-1); }, false},
+        {"a breath", [](Sequence& s, Node& n) { s.append(Tweener::scale(&n, {1.1f, 1.1f}, 1)).setLoops(-1); }, false},
+        {"a pulse that calls back", [](Sequence& s, Node& n) { s.append(Tweener::color(&n, {0, 0, 0, 1}, 1)).appendCallback([] {}).setLoops(-1); }, false},
+    };
+    for (const Case& c : cases) {
+        Clock clock;
+        Node node(NodeKind::Image, "n");
+        auto glow = clock.tweens.sequence();
+        glow->append(Tweener::color(&node, {1, 0, 0, 1}, 1)).setLoops(-1);
+        auto seq = clock.tweens.sequence();
+        c.build(*seq, node);
+        clock.run(0.1);
+        EXPECT_EQ(seq->ambient(), c.ambient) << c.what;
+        EXPECT_EQ(clock.tweens.animatingOnlyAmbient(), c.ambient) << c.what << " beside a glow";
+        seq->kill();
+        EXPECT_TRUE(clock.tweens.animatingOnlyAmbient()) << "the glow alone";
+        glow->kill();
+        EXPECT_FALSE(clock.tweens.animatingOnlyAmbient()) << "nothing animates";
+    }
 }
 
 TEST(Tween, EasesStartAndEndInPlaceAndBackOvershoots) {

@@ -314,9 +314,13 @@ bool App::needsRender() { return !renderedOnce_ || visualHash() != lastRenderHas
 
 double App::idleSeconds() const {
     if (!scene_) return 0.1;
-    if (scene_->tweens.animating() || overlayTweens_.animating() || ads_.videoShowing() || notice_->shown || !keysDown_.empty()) return 0;
+    const bool ambient = scene_->tweens.animatingOnlyAmbient();
+    if ((scene_->tweens.animating() && !ambient) || overlayTweens_.animating() || ads_.videoShowing() || notice_->shown ||
+        !keysDown_.empty())
+        return 0;
     double wake = scene_->routines.nextWake();
-    double idle = 0.5;  // also the pace of ad timers and reachability polls while idle
+    // A glow needs a few pictures a second, not sixty: the frames between are run when it is drawn.
+    double idle = ambient ? kAmbientFrameSeconds : 0.5;  // 0.5: also the pace of ad timers and polls
     if (wake >= 0) idle = std::min(idle, std::max(0.0, wake - now()));
     return idle;
 }

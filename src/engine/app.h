@@ -43,6 +43,8 @@ public:
 class App {
 public:
     static constexpr double FRAME_SECONDS = FrameClock::FRAME_SECONDS;
+    // How often an idle window draws while only glows and pulses animate (TweenManager::animatingOnlyAmbient).
+    static constexpr double kAmbientFrameSeconds = 1.0 / 15;
 
     App(std::filesystem::path assetsDir, Platform& platform, AudioOut& audio, ScreenFit fit);
     ~App();
@@ -109,7 +111,7 @@ public:
     Renderer* renderer() { return renderer_; }
     void render();
     // For an idle window: whether the picture may have changed since the last render, and how long
-    // nothing is due (seconds; 0 when something animates).
+    // nothing is due (seconds; 0 when something moves, kAmbientFrameSeconds while only glows animate).
     bool needsRender();
     double idleSeconds() const;
     // The player asked to close the window: false while the scene keeps the game open to ask first.

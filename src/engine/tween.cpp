@@ -129,6 +129,14 @@ bool Sequence::dormant() const {
     return anyTarget;
 }
 
+bool Sequence::ambient() const {
+    if (!active() || loops_ >= 0) return false;
+    for (const auto& step : steps_)
+        for (const auto& t : step)
+            if (t.prop != Tweener::Prop::Color && t.prop != Tweener::Prop::Wait) return false;
+    return true;
+}
+
 Sequence& Sequence::append(Tweener t) {
     steps_.push_back({std::move(t)});
     return *this;
@@ -259,4 +267,14 @@ void TweenManager::killAll() {
 bool TweenManager::animating() const {
     return std::any_of(running_.begin(), running_.end(),
                        [](const Entry& e) { return e.seq->active() && !e.seq->dormant(); });
+}
+
+bool TweenManager::animatingOnlyAmbient() const {
+    bool any = false;
+    for (const Entry& e : running_) {
+        if (!e.seq->active() || e.seq->dormant()) continue;
+        if (!e.seq->ambient()) return false;
+        any = true;
+    }
+    return any;
 }

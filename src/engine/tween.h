@@ -66,6 +66,9 @@ public:
     // An endless loop with no callbacks whose every node is hidden: nothing it does can be seen or
     // felt, so it need not run until one of its nodes shows again.
     bool dormant() const;
+    // An endless loop of colour changes and waits alone (a glow, a pulse): slow enough to be drawn at
+    // a few frames a second of its own without anyone seeing steps.
+    bool ambient() const;
     // A killed sequence's running scale tweens release their targets' scale reach.
     void releaseKilled();
 
@@ -105,6 +108,8 @@ public:
     // Kills every tween that changes `node` (a new tween of a node replaces the old ones).
     void killTweensOf(const Node* node);
     bool animating() const;
+    // Something animates, and all of it is ambient (Sequence::ambient).
+    bool animatingOnlyAmbient() const;
 
 private:
     struct Entry {
