@@ -20,7 +20,7 @@ TEST(MapPulseRender, TheOpenMapPulsesWithoutMakingATexture) {
     frames(1.5);  // the window's opening, its first pictures and labels
     ASSERT_TRUE(h.node("winMapObj").visible());
     const uint64_t labels = renderer.textCache().insertions(), pictures = renderer.pictureCache().insertions();
-    EXPECT_EQ(h.app.idleSeconds(), 0) << "the map pulses";
+    EXPECT_DOUBLE_EQ(h.app.idleSeconds(), App::kAmbientFrameSeconds) << "the map pulses, at a glow's pace";
     frames(4);
     EXPECT_EQ(renderer.textCache().insertions(), labels) << "no label made again";
     EXPECT_EQ(renderer.pictureCache().insertions(), pictures) << "no picture made again";
