@@ -8,6 +8,7 @@
 
 #include "engine/app.h"
 #include "engine/driver.h"
+#include "engine/scene.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/text_layout.h"
 #include "temp_dir.h"

@@ -11,6 +11,7 @@
 
 #include "data/save_keys.h"
 #include "engine/app.h"
+#include "engine/node.h"
 #include "scenes/ending/ending_mgr.h"
 #include "scenes/scene_registry.h"
 #include "temp_dir.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ending_harness.h"
+#include "engine/node.h"
 
 namespace {
 

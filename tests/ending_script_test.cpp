@@ -7,6 +7,7 @@
 
 #include "data/message_const.h"
 #include "ending_harness.h"
+#include "engine/node.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/node.h"
 #include "engine/tween.h"
 
 namespace {

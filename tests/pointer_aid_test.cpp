@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/node.h"
+#include "engine/scene.h"
 #include "scene_harness.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/app.h"
+#include "engine/scene.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "temp_dir.h"
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/app.h"
+#include "engine/scene.h"
 #include "engine/sdl/raster_disk_cache.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/texture_cache.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/node.h"
 #include "engine/routine.h"
 #include "engine/tween.h"
 

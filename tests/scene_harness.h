@@ -9,6 +9,8 @@
 
 #include "engine/app.h"
 #include "engine/driver.h"
+#include "engine/node.h"
+#include "engine/scene.h"
 #include "scenes/scene_registry.h"
 #include "temp_dir.h"
 

@@ -1,6 +1,7 @@
 // The toolkit's tap guard: what just appeared takes no tap for the guard time, and only that.
 #include <gtest/gtest.h>
 
+#include "engine/node.h"
 #include "engine/tap_guard.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "data/const.h"
 #include "data/no_break_words.h"
 #include "data/text_speed.h"
+#include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/screen_fit.h"
 #include "engine/sdl/fonts.h"

@@ -1,6 +1,7 @@
 // The endings gallery of the title: rows filled from the clear and hint records, the reached count,
 // the liar's wanted poster, and the reveal of a row's required item after a rewarded video.
 #include "data/const.h"
+#include "engine/node.h"
 #include "title_harness.h"
 
 namespace {

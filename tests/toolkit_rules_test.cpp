@@ -13,7 +13,9 @@
 
 #include "engine/action_table.h"
 #include "engine/app.h"
+#include "engine/node.h"
 #include "engine/routine.h"
+#include "engine/scene.h"
 #include "engine/text_layout.h"
 #include "engine/tween.h"
 #include "temp_dir.h"

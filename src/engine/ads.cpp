@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/node.h"
+
 AdService::AdService(Platform& platform, Node& overlay) : platform_(platform), overlay_(overlay) { buildOverlay(); }
 
 void AdService::buildOverlay() {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/node.h"
+class Node;
 #include "engine/platform.h"
 
 struct AdRequest {};

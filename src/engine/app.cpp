@@ -11,6 +11,7 @@
 
 #include "engine/file_read.h"
 #include "engine/hit_test.h"
+#include "engine/scene.h"
 
 void LoggingController::pushAction(const std::string& action) {
     platform_.events.push({{"type", "action"}, {"action", action}});

@@ -19,11 +19,16 @@
 #include "engine/frame_clock.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
-#include "engine/scene.h"
 #include "engine/scene_context.h"
+#include "engine/scene_error.h"
 #include "engine/screen_fit.h"
 #include "engine/tap_guard.h"
 #include "engine/tween.h"
+
+class Node;
+class Scene;
+enum class KeyRole;
+struct KeyChoice;
 
 struct SceneType {
     std::string file;  // under assets/scenes

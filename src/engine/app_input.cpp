@@ -6,9 +6,11 @@
 //   looks         the focus ring, darkened buttons for one render, what the idle check hashes
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/app.h"
 #include "engine/hit_test.h"
+#include "engine/scene.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ protected:
     Node* bindNode(const char* name) const { return &boundScene.node(boundPrefix + name); }
     std::vector<Node*> bindNodes(const char* name, int count) const {
         std::vector<Node*> out;
-        for (int i = 0; i < count; ++i) out.push_back(&boundScene.node(std::string(name) + "[" + std::to_string(i) + "]"));
+        for (int i = 0; i < count; ++i) out.push_back(&boundScene.node(boundPrefix + name + "[" + std::to_string(i) + "]"));
         return out;
     }
     // A picture list of exactly `count` entries.

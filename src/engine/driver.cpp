@@ -11,6 +11,7 @@
 
 #include "engine/app.h"
 #include "engine/hit_test.h"
+#include "engine/scene.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "engine/key_map.h"
 
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 KeyRole keyRole(const std::string& k, bool shift) {
     if (k == "tab") return shift ? KeyRole::FocusPrev : KeyRole::FocusNext;

@@ -14,11 +14,7 @@
 #include <vector>
 
 #include "engine/color.h"
-
-struct Vec2 {
-    float x = 0, y = 0;
-    bool operator==(const Vec2&) const = default;
-};
+#include "engine/vec2.h"
 
 enum class NodeKind { Panel, Image, Text, Button };
 enum class HAlign { Left, Center, Right };

@@ -2,7 +2,7 @@
 #pragma once
 #include <filesystem>
 
-#include "engine/node.h"
+class Node;
 #include "engine/screen_fit.h"
 
 class Renderer {

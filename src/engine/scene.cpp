@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/file_read.h"
+#include "engine/node.h"
 
 using nlohmann::json;
 

@@ -24,15 +24,13 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/color.h"
 #include "engine/key_map.h"
-#include "engine/node.h"
 #include "engine/routine.h"
+#include "engine/scene_error.h"
 #include "engine/tween.h"
 
-class SceneError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+class Node;
 
 class Scene {
 public:

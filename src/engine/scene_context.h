@@ -3,7 +3,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/node.h"
+#include "engine/vec2.h"
 
 class AdService;
 class App;

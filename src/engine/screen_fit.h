@@ -2,7 +2,7 @@
 // Wide screens show 1136 units of height and more than 640 of width; tall screens 640 of width and
 // more than 1136 of height.
 #pragma once
-#include "engine/node.h"
+#include "engine/vec2.h"
 
 struct ScreenFit {
     int widthPx = 720, heightPx = 1280;

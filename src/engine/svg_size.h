@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/node.h"
+#include "engine/vec2.h"
 
 // Nothing when the tag is missing or gives its size in other units (the caller then measures it).
 std::optional<Vec2> svgNaturalSize(std::string_view svg);

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/node.h"
+
 namespace {
 
 // Visible blockers under these roots, in drawing order (hidden subtrees are skipped whole).

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/node.h"
+class Node;
 
 class TapGuard {
 public:

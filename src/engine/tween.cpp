@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/node.h"
+
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }

@@ -15,7 +15,9 @@
 
 #include "engine/color.h"
 #include "engine/live_count.h"
-#include "engine/node.h"
+#include "engine/vec2.h"
+
+class Node;
 
 enum class Ease { Linear, OutQuad, OutBack, InBack };
 float applyEase(Ease ease, float t);

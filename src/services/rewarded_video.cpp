@@ -1,6 +1,8 @@
 #include "services/rewarded_video.h"
 
 #include "engine/app.h"
+#include "engine/node.h"
+#include "engine/scene.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "services/rules_window.h"
 
 #include "data/const.h"
+#include "engine/node.h"
 
 RulesWindow::RulesWindow(const Scene& scene) : BoundNodes(scene), howtoMessageArray(Const::retHowtoMessage()) {}
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/node.h"
+
 void NewBehaviourScript::update(std::optional<Vec2> pressedAt) {
     if (!pressedAt || !pointerImg) return;
     // Canvas units are already centred on the canvas: the tap's point is the picture's place.

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/node.h"
 #include "scenes/ending/ending_mgr.h"
 
 namespace {
@@ -16,6 +17,10 @@ constexpr float kLightFrameSeconds = 0.05f;
 }  // namespace
 
 // --- Arrival and departure ----------------------------------------------------------------------
+
+void EndingStage::showAlien(const std::string& picture) { grayImg->picture = picture; }
+
+void EndingStage::clearStage() { grayMainObj->shown = false; }
 
 void EndingStage::reset() {
     grayImg->pos = {0, grayHeight};

@@ -19,7 +19,7 @@ public:
     // A command page: true when `body` was one of the command words and its effect has started.
     bool runCommandPage(const std::string& body);
     // The talk is over: the alien leaves the stage to the result panel.
-    void clearStage() { grayMainObj->shown = false; }
+    void clearStage();
 
     BOUND_NODE(grayMainObj);
     BOUND_NODE(grayImg);
@@ -41,7 +41,7 @@ private:
     Routine grayAttackAnime();
     Routine grayItemAnime();
     void soundEffect();
-    void showAlien(const std::string& picture) { grayImg->picture = picture; }
+    void showAlien(const std::string& picture);
     void photoEffect(int photoIndex, float angle);
     void penEffect();
 };

@@ -7,6 +7,7 @@
 
 #include "data/const.h"
 #include "data/records.h"
+#include "engine/node.h"
 #include "scenes/ending/ending_mgr.h"
 #include "services/share.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr double kMelodySeconds = 30.0;
 constexpr double kThemeSeconds = 15.0;
 }  // namespace
+
+bool ResultPanel::isShown() const { return lastObj->shown; }
 
 EndingActions::Rows ResultPanel::rows() {
     return {

@@ -12,7 +12,7 @@ public:
     // At scene start: marks this ending as reached and fills the hidden panel.
     void prepare();
     Routine lastAnime();  // the panel comes up, its texts fade in, its buttons come last; then its music
-    bool isShown() const { return lastObj->shown; }
+    bool isShown() const;
     Routine Share();
 
     BOUND_NODE(lastObj);

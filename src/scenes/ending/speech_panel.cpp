@@ -10,6 +10,7 @@
 #include "data/const.h"
 #include "data/message_const.h"
 #include "data/text_speed.h"
+#include "engine/node.h"
 #include "engine/text_layout.h"
 #include "scenes/ending/ending_mgr.h"
 

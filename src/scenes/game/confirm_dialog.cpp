@@ -1,5 +1,6 @@
 #include "scenes/game/confirm_dialog.h"
 
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 GameActions::Rows ConfirmDialog::rows() {

@@ -2,6 +2,7 @@
 #include "scenes/game/day_screen.h"
 
 #include "data/save_keys.h"
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 namespace {

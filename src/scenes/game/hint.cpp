@@ -7,6 +7,7 @@
 #include "data/const.h"
 #include "data/records.h"
 #include "data/save_keys.h"
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 #include "services/rewarded_video.h"
 

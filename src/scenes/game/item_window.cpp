@@ -1,6 +1,7 @@
 #include "scenes/game/item_window.h"
 
 #include "data/const.h"
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 GameActions::Rows ItemWindow::rows() {
@@ -35,6 +36,15 @@ void ItemWindow::open(const std::string& itemId) {
 }
 
 void ItemWindow::close() { winItemObj->shown = false; }
+
+ItemOffer::ItemOffer(GameMgr& g)
+    : GamePart(g),
+      cardPieces([this] {
+          std::vector<Placed> out;
+          for (auto& c : winItemGetCardObj->children) out.push_back({c.get(), c->pos, c->size});
+          return out;
+      }()),
+      topY(winItemGetTopObj->pos.y) {}
 
 GameActions::Rows ItemOffer::rows() {
     return {GameActions::on("ITEMGET_YES", [](GameMgr& g) { g.itemGetYes(); }),

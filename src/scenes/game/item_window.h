@@ -22,7 +22,7 @@ struct ItemWindow : GamePart {
 };
 
 struct ItemOffer : GamePart {
-    explicit ItemOffer(GameMgr& g) : GamePart(g) {}
+    explicit ItemOffer(GameMgr& g);
     static GameActions::Rows rows();  // ITEMGET_YES, ITEMGET_NO
 
     // Offers the item of a "GET:ITEM_X" page, saying what accepting it costs.
@@ -49,10 +49,6 @@ private:
         Vec2 pos, size;
     };
     // The card's pieces and the top as the scene file places them, with the band open.
-    const std::vector<Placed> cardPieces = [this] {
-        std::vector<Placed> out;
-        for (auto& c : winItemGetCardObj->children) out.push_back({c.get(), c->pos, c->size});
-        return out;
-    }();
-    const float topY = winItemGetTopObj->pos.y;
+    const std::vector<Placed> cardPieces;
+    const float topY;
 };

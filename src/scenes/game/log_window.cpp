@@ -1,5 +1,6 @@
 #include "scenes/game/log_window.h"
 
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 GameActions::Rows LogWindow::rows() {

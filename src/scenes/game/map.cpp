@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/const.h"
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "scenes/game/menu_window.h"
 
 #include "data/text_speed.h"
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 GameActions::Rows MenuWindow::rows() {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include "scenes/game/mirror_window.h"
 
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 namespace {

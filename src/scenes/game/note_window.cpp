@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/const.h"
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "scenes/game/unlock_window.h"
 
 #include "data/const.h"
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 namespace {

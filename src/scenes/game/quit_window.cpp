@@ -1,5 +1,6 @@
 #include "scenes/game/quit_window.h"
 
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 GameActions::Rows QuitWindow::rows() {

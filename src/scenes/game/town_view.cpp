@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/const.h"
+#include "engine/node.h"
 #include "scenes/game/game_mgr.h"
 
 void HeaderBar::showHeldItem(const std::string& itemId, bool held) {

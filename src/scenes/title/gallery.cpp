@@ -4,6 +4,7 @@
 
 #include "data/const.h"
 #include "data/records.h"
+#include "engine/node.h"
 #include "scenes/title/title_mgr.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "data/const.h"
 #include "data/records.h"
+#include "engine/node.h"
 #include "scenes/title/title_mgr.h"
 #include "services/rewarded_video.h"
 
