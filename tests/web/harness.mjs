@@ -163,6 +163,15 @@ db.commit()`;
     await this.page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
   }
 
+  // Taps the button of ACTION where `press` would tap it, with a real touch, or the mouse's click
+  // where the engine emulates no touch (`pointer` = 'mouse').
+  async tap(action) {
+    if (this.pointer !== 'mouse') return this.touch(action);
+    const p = await this.clientPoint(action);
+    await this.page.mouse.click(p.x, p.y);
+    await this.settle();
+  }
+
   // Taps the button of ACTION with a real touch, where `press` would tap it.
   async touch(action) {
     const p = await this.clientPoint(action);

@@ -1,0 +1,156 @@
+// The game in each browser engine a phone may have, as far as each can be driven here: Chromium as a
+// phone with touch, Firefox ESR and WebKitGTK (the engine of Safari) with the mouse. In each: the
+// title, a tap on START reaching the town, a conversation, the map, a run to an ending, the gallery
+// after a reload, and the sound context running after the first tap where the engine has a sound
+// device. An engine whose Debian package is missing is skipped, and the skip says which package.
+import { after, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import puppeteer from 'puppeteer-core';
+
+import { Game, chromiumPath, startBrowser } from './harness.mjs';
+import { serve } from './serve.mjs';
+import { startWebKit, webkitMissing } from './webdriver.mjs';
+
+const dist = process.env.HOSHI_WEB_DIST || 'build-web/dist';
+const FIREFOX = '/usr/bin/firefox-esr';
+const VIEWPORT = { width: 390, height: 844 };
+
+// Each engine: why it is skipped (or null), how a tab of it opens (a Game and its close()), and
+// whether its sound context can run here. Firefox ESR headless keeps its context suspended on a
+// machine without a sound device (its resume() never settles there); WebKitGTK and Chromium run theirs.
+const ENGINES = {
+  chromium: {
+    missing: () => (chromiumPath() ? null : 'Chromium is not installed (Debian package chromium)'),
+    sound: true,
+    async start() {
+      const chrome = await startBrowser(dist);
+      return {
+        open: async () => {
+          const context = await chrome.browser.createBrowserContext();
+          const game = await Game.open(context, chrome.url);
+          return { game, close: () => context.close() };
+        },
+        close: () => chrome.close(),
+      };
+    },
+  },
+  firefox: {
+    missing: () => (existsSync(FIREFOX) ? null : 'Firefox ESR is not installed (Debian package firefox-esr)'),
+    sound: false,
+    async start() {
+      const { server, url } = await serve(dist);
+      const browser = await puppeteer.launch({
+        browser: 'firefox', executablePath: FIREFOX, headless: true,
+        // No network of its own: no updates, no captive-portal or telemetry pings.
+        extraPrefsFirefox: { 'network.captive-portal-service.enabled': false, 'app.update.enabled': false,
+                             'toolkit.telemetry.enabled': false, 'network.connectivity-service.enabled': false },
+      });
+      return {
+        open: async () => {
+          const context = await browser.createBrowserContext();
+          const page = await context.newPage();
+          await page.setViewport({ ...VIEWPORT, deviceScaleFactor: 3 });
+          const game = new Game(page);
+          game.pointer = 'mouse';
+          await game.load(url + '?test');
+          return { game, close: () => context.close() };
+        },
+        close: async () => {
+          await browser.close();
+          await new Promise((ok) => server.close(ok));
+        },
+      };
+    },
+  },
+  webkit: {
+    missing: webkitMissing,
+    sound: true,
+    async start() {
+      const { server, url } = await serve(dist);
+      const webkit = await startWebKit();
+      return {
+        // A session of its own is a fresh profile: MiniBrowser's automation keeps nothing between them.
+        open: async () => {
+          const page = await webkit.newSession();
+          await page.goto(url + '?test');
+          await page.setViewport(VIEWPORT);
+          const game = new Game(page);
+          game.pointer = 'mouse';
+          await game.waitForFirstFrame();
+          return { game, close: () => page.close() };
+        },
+        close: async () => {
+          await webkit.close();
+          await new Promise((ok) => server.close(ok));
+        },
+      };
+    },
+  },
+};
+
+const only = process.env.HOSHI_WEB_ENGINES ? process.env.HOSHI_WEB_ENGINES.split(',') : Object.keys(ENGINES);
+
+const audioState = (game) => game.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+const visible = async (game, name) => (await game.node(name)).visible;
+const reachable = (game, action) => game.run(`where ${action}`).then(() => true, () => false);
+
+for (const [name, engine] of Object.entries(ENGINES)) {
+  const why = engine.missing() || (!only.includes(name) && 'not asked for in HOSHI_WEB_ENGINES');
+  if (why) console.log(`# ${name}: skipped: ${why}`);
+  describe(`the game in ${name}`, { skip: why || false }, () => {
+    let browser;
+    after(async () => { await browser?.close(); });
+
+    test('plays from the title to an ending, and the gallery keeps it after a reload', async () => {
+      browser = await engine.start();
+      const { game, close } = await browser.open();
+      await game.run('wait 1.5');
+      assert.equal((await game.node('clearCountText')).text, '0 / 9');
+      assert.equal(await audioState(game), 'suspended', 'silent until the first tap');
+
+      await game.tap('START');
+      if (engine.sound) {
+        await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+      }
+      await game.run('wait 2.5');
+      assert.equal(await game.scene(), 'GameScene');
+      await game.run('wait 4.1');
+
+      // A conversation: the first person of the town, page by page to its end.
+      await game.tap('HUMAN1');
+      await game.run('wait 1.6');  // the text box is out of reach for its first 1.5 s
+      assert.equal(await visible(game, 'vWinMessageObj'), true, 'the conversation opened');
+      for (let i = 0; i < 30 && (await reachable(game, 'MESS_NEXT')); ++i) {
+        await game.tap('MESS_NEXT');
+        await game.run('wait 0.8');
+      }
+      await game.run('wait 1.5');
+      assert.equal(await visible(game, 'vWinMessageObj'), false, 'the conversation ended');
+
+      // The map, by taps: to town 6; then the rest of the run to the landing town by the driver.
+      await game.tap('MAP');
+      await game.run('wait 0.4');
+      assert.equal(await visible(game, 'winMapObj'), true, 'the map opened');
+      for (const action of ['place:6', 'MAP_MOVE', 'CONFIRM_OK']) {
+        await game.tap(action);
+        await game.run('wait 0.4');
+      }
+      await game.run('wait 5.1');
+      assert.match((await game.node('hDayText')).text, /^2日目/, 'the move took a day');
+      for (const [town, dayChange] of [[3, 5.1], [0, 5.1], [3, 5.1], [6, 5.1], [6, 5.1], [3, 6.1]])
+        await game.script(['press MAP', 'wait 0.4', `press place:${town}`, 'wait 0.4', 'press MAP_MOVE', 'wait 0.4',
+                           'press CONFIRM_OK', 'wait 0.4', `wait ${dayChange}`]);
+      assert.equal(await game.scene(), 'EndingScene');
+
+      await game.page.evaluate(() => window.hoshifuru.saved());
+      await game.reload();
+      await game.run('wait 1.5');
+      assert.equal((await game.node('clearCountText')).text, '1 / 9', 'the ending is kept');
+      await game.tap('ENDING');
+      await game.run('wait 0.5');
+      assert.equal(await visible(game, 'rowMgrArray[0].clearObj'), true, 'the gallery marks it reached');
+      await close();
+    });
+  });
+}
