@@ -23,10 +23,6 @@ std::filesystem::path programDir() {
     return p;
 }
 
-bool isKeyName(const std::string& name) {
-    return !name.empty() && name.find('\0') == std::string::npos && SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
-}
-
 namespace {
 
 std::filesystem::path defaultDataDir() {
