@@ -5,9 +5,7 @@
 // ending and forget the clear record.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 
@@ -16,6 +14,7 @@
 #include "scene_harness.h"
 #include "scenes/ending/ending_mgr.h"
 #include "scenes/game/game_mgr.h"
+#include "small_disk.h"
 
 namespace {
 
@@ -95,12 +94,8 @@ TEST(PlayOnAStoreThatCannotBeWritten, AnotherProgramsWriteLock) {
 
 TEST(PlayOnAStoreThatCannotBeWritten, AFullDisk) {
     TempDir dir("hoshifuru_full_play");
-    if (mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=512k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
-    struct Unmount {
-        std::filesystem::path d;
-        ~Unmount() { umount2(d.c_str(), MNT_DETACH); }
-    } unmount{dir.path};
+    SmallDisk disk(dir.path, "512k");
+    if (!disk.error.empty()) GTEST_SKIP() << disk.error;
     const std::filesystem::path file = dir.path / "save.db";
     writeLastRun(file);
     {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 
 #include "data/run_state.h"
 #include "engine/sqlite_save_store.h"
+#include "small_disk.h"
 
 namespace fs = std::filesystem;
 using Fault = SqliteSaveStore::Fault;
@@ -210,12 +210,8 @@ TEST(SaveStoreFaults, ALockDuringPlayNeverStallsAndIsRetried) {
 // A full disk, during play and at launch, on a tiny tmpfs.
 TEST(SaveStoreFaults, AFullDiskKeepsTheFileAndTheValues) {
     fs::path dir = freshDir("full");
-    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=512k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
-    struct Unmount {
-        fs::path d;
-        ~Unmount() { umount2(d.c_str(), MNT_DETACH); }
-    } unmount{dir};
+    SmallDisk disk(dir, "512k");
+    if (!disk.error.empty()) GTEST_SKIP() << disk.error;
     fs::path file = dir / "save.db";
     auto fillDisk = [&] {
         std::ofstream filler(dir / "filler", std::ios::binary);

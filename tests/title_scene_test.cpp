@@ -1,15 +1,12 @@
 // The title scene: its start (share picture, banner, the free first hint, the fade-in), the new run,
 // the reset, the rules pages, links and share, and the rewarded video's loading and retries, on the
 // virtual clock with the simulated ad service.
-#include <sys/mount.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "data/const.h"
 #include "scenes/game/game_mgr.h"
+#include "small_disk.h"
 #include "title_harness.h"
 
 namespace {
@@ -69,12 +66,8 @@ TEST(TitleStart, FirstLaunchCopiesTheSharePictureSeedsTheFirstHintAndAsksForTheB
 // On a full disk the share picture is whole or not there at all, never a part of it that stays.
 TEST(TitleStart, OnAFullDiskTheSharePictureIsWholeOrNotThere) {
     TitleHarness h;
-    if (mount("tmpfs", h.dataDir.c_str(), "tmpfs", 0, "size=16k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
-    struct Unmount {
-        std::filesystem::path d;
-        ~Unmount() { umount2(d.c_str(), MNT_DETACH); }
-    } unmount{h.dataDir};
+    SmallDisk disk(h.dataDir, "16k");
+    if (!disk.error.empty()) GTEST_SKIP() << disk.error;
     h.start(false);
     h.wait(0.05);
     EXPECT_FALSE(std::filesystem::exists(h.dataDir / "icon.png")) << fileBytes(h.dataDir / "icon.png").size() << " bytes";

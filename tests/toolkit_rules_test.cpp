@@ -93,6 +93,19 @@ Routine passChildOn(std::vector<std::string>& log) {
     log.push_back("went on as if the child had succeeded");
 }
 
+// Loading the file fails with a scene error that names it and says what is wrong.
+void expectSceneError(const std::filesystem::path& file, const SceneLoadOptions& options, const std::string& why,
+                      const std::string& message) {
+    try {
+        loadScene("Bad", file, options);
+        ADD_FAILURE() << why << ": accepted";
+    } catch (const SceneError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(file.string()), std::string::npos) << why << ": " << what;
+        EXPECT_NE(what.find(message), std::string::npos) << why << ": " << what;
+    }
+}
+
 }  // namespace
 
 // --- Text layout ---------------------------------------------------------------------------------
@@ -308,14 +321,7 @@ TEST(ToolkitSceneFile, BadFilesAreRejectedNamingTheFileAndTheNode) {
         const auto file = dir.path / "bad.json";
         std::ofstream(file) << R"({"root": )" << c.root << (c.audio ? std::string(R"(, "audio": )") + c.audio : "")
                             << "}";
-        try {
-            loadScene("Bad", file, options);
-            ADD_FAILURE() << c.why << ": accepted";
-        } catch (const SceneError& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find(file.string()), std::string::npos) << c.why << ": " << what;
-            EXPECT_NE(what.find(c.message), std::string::npos) << c.why << ": " << what;
-        }
+        expectSceneError(file, options, c.why, c.message);
     }
     std::ofstream(dir.path / "good.json")
         << R"({"audio": {"channels": [{"clip": "a", "volume": 0.8}, {}], "clips": ["b", {"clip": "c", "volume": 0}]},)"
@@ -356,21 +362,9 @@ TEST(ToolkitSceneFile, FoldersAndTreesTooDeepAreSceneErrors) {
     const auto file = dir.path / "bad.json";
     for (const Case& c : cases) {
         std::ofstream(file, std::ios::trunc) << c.file;
-        try {
-            loadScene("Bad", file, options);
-            ADD_FAILURE() << c.why << ": accepted";
-        } catch (const SceneError& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find(file.string()), std::string::npos) << c.why << ": " << what;
-            EXPECT_NE(what.find(c.message), std::string::npos) << c.why << ": " << what;
-        }
+        expectSceneError(file, options, c.why, c.message);
     }
-    try {
-        loadScene("Folder", dir.path, options);
-        ADD_FAILURE() << "a folder loaded as a scene";
-    } catch (const SceneError& e) {
-        EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
-    }
+    expectSceneError(dir.path, options, "a folder as the scene", "is a folder");
     std::ofstream(file, std::ios::trunc) << R"({"root": )" << nested(64) << "}";
     EXPECT_NO_THROW(loadScene("Deep", file, options));
 }
