@@ -139,7 +139,7 @@ check "a label too large" 0 "$rc"
 [ "$(grep -c hugeText <<<"$err")" = 1 ] || { echo "FAIL label message: ${err:0:300}"; fail=$((fail + 1)); }
 # A frame larger than the memory allows is a message and exit 2, never a crash. (A sanitizer build's
 # shadow memory cannot live under such a limit at all, so it skips this one.)
-if ldd "$bin" 2>/dev/null | grep -q libasan; then
+if ldd "$bin" 2>/dev/null | grep -Eq "lib(asan|tsan)"; then
     echo "skip: frame under a memory limit (sanitizer build)"
 else
     err=$(ulimit -v 200000; "$bin" --headless --size 8192x8192 --data-dir "$work/data" --script /dev/null 2>&1 >/dev/null)
