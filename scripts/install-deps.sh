@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libsqlite3-dev nlohmann-json3-dev libunibreak-dev libfontconfig-dev libgtest-dev fonts-noto-cjk zlib1g-dev
-          xvfb xdotool x11-apps sqlite3)
+          xvfb xdotool x11-apps x11-utils openbox sqlite3)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

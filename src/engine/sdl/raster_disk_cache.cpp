@@ -63,6 +63,7 @@ RasterDiskCache::~RasterDiskCache() {
     {
         std::lock_guard lock(queueMutex_);
         closing_ = true;
+        closeBy_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
     }
     queued_.notify_one();
     if (writer_.joinable()) writer_.join();
@@ -229,6 +230,10 @@ void RasterDiskCache::writeQueued() {
         {
             std::unique_lock lock(queueMutex_);
             queued_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+            if (closing_ && std::chrono::steady_clock::now() > closeBy_) {
+                for (const Pending& left : queue_) written_.push_back(left.surface);  // freed, not written
+                queue_.clear();
+            }
             if (queue_.empty()) return;
             p = queue_.front();
             queue_.pop_front();

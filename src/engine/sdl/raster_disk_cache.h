@@ -7,6 +7,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -76,6 +77,9 @@ private:
     std::deque<Pending> queue_;
     std::vector<SDL_Surface*> written_;
     bool closing_ = false;
+    // A closing cache writes on only this long: what is left is dropped (a later launch makes it
+    // again) rather than holding up the end of the game.
+    std::chrono::steady_clock::time_point closeBy_;
     std::thread writer_;
 };
 
