@@ -94,6 +94,8 @@ for size in 1920x1080 1366x768; do
             bad "$size: the framed window ${fw}x${fh}+${fx}+${fy} is not inside the screen"
         [ $((fh * 100)) -ge $((sh * 80)) ] && ok || bad "$size: the frame is ${fh} px tall, under 80 % of ${sh}"
         places+=("$frame")
+        xprop -id "$win" WM_NAME | grep -q 'UTF8_STRING) = "ミルテカ ホシフル"' && ok ||
+            bad "WM_NAME is not the title in UTF-8: $(xprop -id "$win" WM_NAME)"
         # On the title nothing is lost: a close quits at once.
         close
         gone_within 1 && ok || bad "$size: closed on the title, the game was still running after ${took} s"

@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/file_read.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/x11_title.h"
 #include "engine/user_dirs.h"
 #include "engine/window_geometry.h"
 
@@ -74,11 +75,13 @@ GameWindow::GameWindow(App& app, AudioOut& audio, const Options& options)
     }
     normal_ = r;
 
-    window_ = SDL_CreateWindow("ミルテカ ホシフル", r.x, r.y, r.w, r.h, flags);
+    const char* title = "ミルテカ ホシフル";
+    window_ = SDL_CreateWindow(title, r.x, r.y, r.w, r.h, flags);
     if (!window_) {
         error_ = SDL_GetError();
         return;
     }
+    setX11TitleUtf8(window_, title);
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
     created_ = std::chrono::steady_clock::now();
     settleFrame();
