@@ -11,7 +11,10 @@ bool findSystemFaces(FontFace& regular, FontFace& bold) {
     if (!config) {
         // No fontconfig set-up at all: look where Debian's fonts-noto-cjk puts the faces. A set-up
         // that answers without a CJK face is believed: the font is missing.
-        auto at = [](const char* file) { return std::filesystem::exists(file) ? FontFace{file, 0} : FontFace{}; };
+        auto at = [](const char* file) {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(file, ec) ? FontFace{file, 0} : FontFace{};
+        };
         regular = at("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
         bold = at("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc");
         return !regular.path.empty();

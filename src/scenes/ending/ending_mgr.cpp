@@ -14,7 +14,8 @@ namespace {
 
 std::string checkedPicture(const SceneContext& ctx, const char* key, const std::string& picture) {
     const std::filesystem::path images = ctx.app.assetsDir() / "images";
-    if (!std::filesystem::exists(images / picture))
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(images / picture, ec))
         throw SceneError(ctx.scene.file.string() + ": setting \"" + key + "\": picture \"" + picture +
                          "\" not found in " + images.string());
     return picture;
