@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/scene.h"
+#include "scene_harness.h"
 #include "services/screen_layout.h"
 
 namespace {
@@ -95,25 +98,82 @@ TEST(ScreenLayout, EndingStageAndTitlePanels) {
     EXPECT_NEAR(gray, 850, 0.01);
 
     auto t = titleScene();
-    setDisplayTitle(*t, {1080, 2160});
+    float galleryGap = 0;
+    setDisplayTitle(*t, {1080, 2160}, galleryGap);
     EXPECT_NEAR(t->node("mainBgImg").scale.x, 1280.0f / 1136.0f, 1e-4);
     EXPECT_NEAR(t->node("rtEndingScroll").size.y, 1080, 0.01);
     EXPECT_NEAR(t->node("footerObj").pos.y, -640 + 170, 0.01);
 }
 
 // A taller screen opens the gallery's gaps evenly, up to a limit; the reference height and the tablet
-// keep the file's layout.
+// keep the file's layout. A screen that turns lays the same scene out again: the same rows as a fresh
+// scene of that shape would have.
 TEST(ScreenLayout, TheGalleryFillsATallScreen) {
     struct Case {
         Vec2 safe;
         float gap;  // added between neighbouring rows
-    } cases[] = {{{1536, 2048}, 0}, {{640, 1136}, 0}, {{1080, 2160}, 14.4f}, {{1080, 2640}, 24}};
+    } cases[] = {{{1536, 2048}, 0}, {{640, 1136}, 0}, {{1080, 2160}, 14.4f}, {{1080, 2640}, 24}, {{2160, 1080}, 0},
+                 {{1080, 2160}, 14.4f}};
+    auto turned = titleScene();
+    float turnedGap = 0;
     for (const auto& c : cases) {
-        auto t = titleScene();
-        setDisplayTitle(*t, c.safe);
-        for (int i = 0; i < 9; ++i)
-            EXPECT_NEAR(t->node("rowMgrArray[" + std::to_string(i) + "]").pos.y, -37 - (72 + c.gap) * static_cast<float>(i), 0.01)
-                << c.safe.x << "x" << c.safe.y << " row " << i;
-        EXPECT_NEAR(t->node("eWantedObj").pos.y, -738 - 9 * c.gap, 0.01) << c.safe.x << "x" << c.safe.y;
+        auto fresh = titleScene();
+        float freshGap = 0;
+        setDisplayTitle(*fresh, c.safe, freshGap);
+        setDisplayTitle(*turned, c.safe, turnedGap);
+        for (Scene* t : {fresh.get(), turned.get()}) {
+            for (int i = 0; i < 9; ++i)
+                EXPECT_NEAR(t->node("rowMgrArray[" + std::to_string(i) + "]").pos.y, -37 - (72 + c.gap) * static_cast<float>(i), 0.01)
+                    << c.safe.x << "x" << c.safe.y << " row " << i << (t == turned.get() ? " (turned)" : "");
+            EXPECT_NEAR(t->node("eWantedObj").pos.y, -738 - 9 * c.gap, 0.01) << c.safe.x << "x" << c.safe.y;
+        }
     }
+}
+
+// A phone turned at any moment: each scene lays itself out again for the new safe area, and what could
+// be tapped before can be tapped after, in landscape and back in portrait; the map opened in landscape
+// closes in portrait.
+TEST(ScreenLayout, TurningThePhoneKeepsEveryButtonWithinReach) {
+    SceneHarness h;
+    const ScreenFit portrait = ScreenFit::forSafeArea(1080, 2340), landscape = ScreenFit::forSafeArea(2340, 1080);
+    auto turn = [&](const ScreenFit& fit) {
+        h.app.setFit(fit);
+        h.app.frame();
+    };
+    auto within = [&](const std::string& action) {
+        DriverResult r = h.driver.run("where " + action);
+        if (r.exitCode != 0) return false;
+        float x = 0, y = 0;
+        std::istringstream(h.out.str().substr(h.out.str().rfind('\n', h.out.str().size() - 2) + 1)) >> x >> y;
+        return x >= 0 && y >= 0 && x < static_cast<float>(h.app.fit().widthPx) && y < static_cast<float>(h.app.fit().heightPx);
+    };
+    turn(portrait);
+    h.run("load TitleScene");
+    h.wait(1.5);
+    for (const ScreenFit& fit : {landscape, portrait}) {
+        turn(fit);
+        for (const char* action : {"START", "ENDING", "HOWTO"}) EXPECT_TRUE(within(action)) << action << " on the title";
+    }
+    h.press("START");
+    h.wait(6.6);
+    ASSERT_EQ(h.app.sceneName(), "GameScene");
+    for (const ScreenFit& fit : {landscape, portrait}) {
+        turn(fit);
+        for (const char* action : {"MAP", "MENU", "HINT", "HUMAN1"}) EXPECT_TRUE(within(action)) << action << " in the town";
+    }
+    turn(landscape);
+    h.press("MAP");
+    h.wait(0.4);
+    EXPECT_TRUE(within("place:6"));
+    turn(portrait);
+    EXPECT_TRUE(within("place:6"));
+    h.press("MAP_CLOSE");
+    h.wait(0.4);
+    EXPECT_FALSE(h.node("winMapObj").visible());
+    h.press("HUMAN1");
+    h.wait(1.6);
+    turn(landscape);
+    EXPECT_TRUE(within("MESS_NEXT")) << "the conversation in landscape";
+    turn(portrait);
+    EXPECT_TRUE(within("MESS_NEXT")) << "and back";
 }

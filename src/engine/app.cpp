@@ -69,7 +69,12 @@ App::~App() {
 }
 
 void App::setFit(const ScreenFit& fit) {
+    bool changed = fit.widthPx != fit_.widthPx || fit.heightPx != fit_.heightPx;
     fit_ = fit;
+    if (context_ && changed) {
+        context_->safeAreaPx = {static_cast<float>(fit_.widthPx), static_cast<float>(fit_.heightPx)};
+        if (controller_) controller_->relayout();
+    }
     ads_.layout(fit_.visible.y);
     // High on the screen, clear of the buttons along the bottom that a notice answers.
     notice_->pos = {0, fit_.visible.y * 0.5f - 420};

@@ -40,10 +40,13 @@ CanvasFit placeBars(Scene& s, Vec2 safeArea) {
 constexpr int kGalleryRows = 9;
 constexpr float kMaxGalleryGap = 24;
 
-void spreadGallery(Scene& s, float hc) {
+// Spread again after a turn of the screen, from the gap of the last spread.
+void spreadGallery(Scene& s, float hc, float& lastGap) {
     const float gap = std::clamp((hc - 1136.0f) / (kGalleryRows + 1), 0.0f, kMaxGalleryGap);
-    for (int i = 1; i < kGalleryRows; ++i) s.node("rowMgrArray[" + std::to_string(i) + "]").pos.y -= gap * static_cast<float>(i);
-    s.node("eWantedObj").pos.y -= gap * kGalleryRows;
+    const float more = gap - lastGap;
+    lastGap = gap;
+    for (int i = 1; i < kGalleryRows; ++i) s.node("rowMgrArray[" + std::to_string(i) + "]").pos.y -= more * static_cast<float>(i);
+    s.node("eWantedObj").pos.y -= more * kGalleryRows;
 }
 
 }  // namespace
@@ -81,7 +84,7 @@ Vec2 setDisplayEnding(Scene& s, Vec2 safeArea, float& grayHeight) {
     return f.canvasSize;
 }
 
-Vec2 setDisplayTitle(Scene& s, Vec2 safeArea) {
+Vec2 setDisplayTitle(Scene& s, Vec2 safeArea, float& galleryGap) {
     CanvasFit f = placeBars(s, safeArea);
     float hc = f.canvasSize.y;
     s.node("endingHeaderObj").pos = {0, hc * 0.5f};
@@ -93,6 +96,6 @@ Vec2 setDisplayTitle(Scene& s, Vec2 safeArea) {
     s.node("titleLogoObj").pos = {0, hc * 0.5f - 100};
     s.node("footerObj").pos = {0, hc * -0.5f + 170};
     s.node("adImg").pos = {0, hc * -0.5f};
-    spreadGallery(s, hc);
+    spreadGallery(s, hc, galleryGap);
     return f.canvasSize;
 }

@@ -19,4 +19,5 @@ CanvasFit fitCanvas(float safeWidth, float safeHeight);
 Vec2 setDisplayGame(Scene& scene, Vec2 safeArea);
 // Also gives the alien stage height.
 Vec2 setDisplayEnding(Scene& scene, Vec2 safeArea, float& grayHeight);
-Vec2 setDisplayTitle(Scene& scene, Vec2 safeArea);
+// `galleryGap` is the gap the gallery's rows were last spread by (0 as the scene file has them).
+Vec2 setDisplayTitle(Scene& scene, Vec2 safeArea, float& galleryGap);

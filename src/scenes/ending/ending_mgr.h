@@ -30,6 +30,7 @@ public:
 
     void start() override;
     void update() override;
+    void relayout() override { setDisplay(); }
     void pushAction(const std::string& action) override { actions().run(*this, action); }
     // Runs a tap action as if its button was tapped (an unknown one does nothing).
     void pushBtn(const std::string& btnName) { pushAction(btnName); }

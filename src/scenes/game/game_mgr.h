@@ -57,6 +57,7 @@ public:
 
     void start() override;
     void update() override;
+    void relayout() override { setDisplay(); }
     void pushAction(const std::string& action) override;
     bool holdClose() override { return quitWin.holdClose(); }
     // Runs a tap action as if its button was tapped (an unknown one does nothing).

@@ -75,7 +75,7 @@ TitleMgr::TitleMgr(SceneContext& c)
 
 TitleMgr::~TitleMgr() = default;
 
-void TitleMgr::setDisplay() { canvasSize = setDisplayTitle(scene, ctx.safeAreaPx); }
+void TitleMgr::setDisplay() { canvasSize = setDisplayTitle(scene, ctx.safeAreaPx, galleryGap); }
 
 void TitleMgr::start() {
     SaveStore& store = ctx.platform.store();

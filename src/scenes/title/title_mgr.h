@@ -33,6 +33,7 @@ public:
 
     void start() override;
     void update() override;
+    void relayout() override { setDisplay(); }
     void pushAction(const std::string& action) override;
     // Runs a tap action as if its button was tapped (an unknown one does nothing).
     void pushBtn(const std::string& btnName) { pushAction(btnName); }
@@ -60,6 +61,7 @@ public:
     BOUND_NODE(winInitObj);
     AdRequest request;  // built at start, for the banner and every rewarded-video load
     Vec2 canvasSize;
+    float galleryGap = 0;  // how far the gallery's rows are spread (screen_layout.h)
 
     // --- The windows ---
     TitleGallery gallery{*this};
