@@ -256,6 +256,14 @@ struct GameKeys : GameHarness {
         run("key " + k);
     }
     bool shown(const std::string& name) { return node(name).visible(); }
+    // A run whose week runs out: a move on the last day's daytime.
+    GameMgr& startARunThatFails() {
+        GameMgr& g = start();
+        g.dayCount = 6;
+        g.isHiru = true;
+        confirmMove(4);
+        return g;
+    }
 };
 
 }  // namespace
@@ -367,10 +375,7 @@ TEST(DesktopKeys, SpaceLeavesTheEndsOfARunForTheTitle) {
     {
         SCOPED_TRACE("the failed run");
         GameKeys h;
-        GameMgr& g = h.start();
-        g.dayCount = 6;
-        g.isHiru = true;
-        h.confirmMove(4);
+        h.startARunThatFails();
         h.wait(1.0);
         h.key("space");
         EXPECT_EQ(h.app.sceneName(), "GameScene") << "not before the return button shows";
@@ -473,10 +478,7 @@ TEST(DesktopClose, AskedOnceDuringARunAndNeverOnTheTitle) {
     EXPECT_TRUE(h.app.quitAsked()) << "and so does 終了する";
 
     GameKeys failed;
-    GameMgr& f = failed.start();
-    f.dayCount = 6;
-    f.isHiru = true;
-    failed.confirmMove(4);
+    GameMgr& f = failed.startARunThatFails();
     failed.wait(6);
     EXPECT_TRUE(f.runFailed);
     EXPECT_TRUE(failed.app.closeAsked()) << "a failed run has nothing left to lose";
