@@ -5,12 +5,12 @@
 
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "data/const.h"
 #include "data/records.h"
 #include "data/save_keys.h"
+#include "engine/file_read.h"
 #include "services/screen_layout.h"
 
 TitlePart::TitlePart(TitleMgr& mgr) : BoundNodes(mgr.scene), t(mgr) {}
@@ -131,8 +131,8 @@ Routine TitleMgr::Share() {
 Routine TitleMgr::LoadPng() {
     std::filesystem::path from = ctx.app.assetsDir() / "icon.png";
     std::filesystem::path to = ctx.platform.dataDir() / "icon.png";
-    std::ifstream in(from, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FileBytes picture = readFileCapped(from, 4u << 20);  // ours is 27 KB
+    const std::string bytes = std::move(picture.bytes);
     co_await nextFrame();  // the read is done: write on the next step, as after a finished request
     std::error_code ec;
     std::filesystem::create_directories(to.parent_path(), ec);
@@ -140,7 +140,7 @@ Routine TitleMgr::LoadPng() {
     // never an empty file that stays until a reset.
     std::filesystem::path part = to;
     part += ".part";
-    bool ok = !in.bad() && !bytes.empty();
+    bool ok = !bytes.empty();
     if (ok) {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         ok = out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
