@@ -1,11 +1,13 @@
 // The game in each browser engine a phone may have, as far as each can be driven here: Chromium as a
 // phone with touch, Firefox ESR and WebKitGTK (the engine of Safari) with the mouse. In each: the
-// title, a tap on START reaching the town, a conversation, the map, a run to an ending, the gallery
+// title, a tap on START reaching the town, a conversation, the map opened in landscape and closed in
+// portrait, a run to an ending, the gallery
 // after a reload, and the sound context running after the first tap where the engine has a sound
 // device. An engine whose Debian package is missing is skipped, and the skip says which package.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import { Game, chromiumPath, startBrowser } from './harness.mjs';
@@ -89,7 +91,28 @@ const ENGINES = {
   },
 };
 
+const shots = process.env.HOSHI_WEB_SHOTS;  // a folder for screenshots of each engine, to look at
+async function keepShot(game, name) {
+  if (!shots) return;
+  const png = await game.page.screenshot();
+  writeFileSync(join(shots, `${name}.png`), typeof png === 'string' ? Buffer.from(png, 'base64') : png);
+}
+
 const only = process.env.HOSHI_WEB_ENGINES ? process.env.HOSHI_WEB_ENGINES.split(',') : Object.keys(ENGINES);
+
+// Turns the page's viewport to landscape or portrait (WebKit: its window, whose width has a floor of
+// its own) and lets the game lay itself out again.
+async function turn(game, to) {
+  const [w, h] = await game.page.evaluate(() => [innerWidth, innerHeight]);
+  if ((to === 'landscape') === (w > h)) return;
+  const now = typeof game.page.viewport === 'function' ? game.page.viewport() : null;
+  await game.page.setViewport(now ? { ...now, width: h, height: w } : { width: h, height: w });
+  await game.page.waitForFunction((wide) => (innerWidth > innerHeight) === wide, { timeout: 5000 }, to === 'landscape');
+  await game.settle();
+  await game.run('wait 0.1');
+  const l = await game.page.evaluate(() => window.hoshifuru.layout());
+  assert.equal(l.width > l.height, to === 'landscape', `the picture turned to ${to}: ${JSON.stringify(l)}`);
+}
 
 const audioState = (game) => game.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
 const visible = async (game, name) => (await game.node(name)).visible;
@@ -121,12 +144,24 @@ for (const [name, engine] of Object.entries(ENGINES)) {
       await game.tap('HUMAN1');
       await game.run('wait 1.6');  // the text box is out of reach for its first 1.5 s
       assert.equal(await visible(game, 'vWinMessageObj'), true, 'the conversation opened');
+      await keepShot(game, `${name}-conversation`);
       for (let i = 0; i < 30 && (await reachable(game, 'MESS_NEXT')); ++i) {
         await game.tap('MESS_NEXT');
         await game.run('wait 0.8');
       }
       await game.run('wait 1.5');
       assert.equal(await visible(game, 'vWinMessageObj'), false, 'the conversation ended');
+
+      // The phone turned: the map opens by a tap in landscape and closes by a tap in portrait.
+      await turn(game, 'landscape');
+      await game.tap('MAP');
+      await game.run('wait 0.4');
+      assert.equal(await visible(game, 'winMapObj'), true, 'the map opened in landscape');
+      await keepShot(game, `${name}-map-landscape`);
+      await turn(game, 'portrait');
+      await game.tap('MAP_CLOSE');
+      await game.run('wait 0.4');
+      assert.equal(await visible(game, 'winMapObj'), false, 'the map closed in portrait');
 
       // The map, by taps: to town 6; then the rest of the run to the landing town by the driver.
       await game.tap('MAP');

@@ -80,10 +80,10 @@ class WebKitPage {
     if (r && r.error !== undefined) throw new Error(r.error);
     return r.value;
   }
-  async waitForFunction(fn, { timeout = 30000 } = {}) {
+  async waitForFunction(fn, { timeout = 30000 } = {}, ...args) {
     const end = Date.now() + timeout;
     while (Date.now() < end) {
-      if (await this.evaluate(fn).catch(() => false)) return;
+      if (await this.evaluate(fn, ...args).catch(() => false)) return;
       await sleep(100);
     }
     throw new Error(`waited ${timeout} ms for ${fn}`);
