@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "contrast.h"
 #include "ending_harness.h"
 #include "engine/node.h"
 
@@ -123,8 +124,13 @@ TEST(EndingAnime, AfterTheLastPageTheAlienLeavesThenTheResultPanelOpens) {
     }
     EXPECT_NEAR(when(h, [&] { return h.node("lBtnObj").shown; }), panel + 2.5, kSlack);
     EXPECT_EQ(h.node("lClearTitleText").color, (Color{1, 1, 1, 1}));
-    EXPECT_EQ(h.node("lClearText").color, (Color{1, 0, 0, 1}));
-    EXPECT_EQ(h.node("lClearRemainText").color, (Color{1, 0, 0, 1}));
+    // Red, and readable on the panel's cream card.
+    const Color cream{0xfb / 255.0f, 0xf1 / 255.0f, 0xdc / 255.0f, 1};
+    for (const char* t : {"lClearText", "lClearRemainText"}) {
+        EXPECT_TRUE(sameColour(h.node(t).color, Colors::DeepRed)) << t;
+        EXPECT_TRUE(isRed(h.node(t).color)) << t;
+        EXPECT_GE(contrastRatio(h.node(t).color, cream), 4.5) << t;
+    }
 
     // The melody plays once; its quiet theme follows as it ends and comes again every 15 s.
     h.wait(panel + 61 - h.now());

@@ -79,8 +79,8 @@ TEST(EndingScene, StartsWithTheHeldItemAndEverythingStillHidden) {
         EXPECT_EQ(h.node("lItemImg").picture, picture);
         EXPECT_EQ(h.node("lClearTitleText").text, c.title);
         EXPECT_EQ(h.node("lClearTitleText").color, (Color{1, 1, 1, 0}));
-        EXPECT_EQ(h.node("lClearText").color, (Color{1, 0, 0, 0}));
-        EXPECT_EQ(h.node("lClearRemainText").color, (Color{1, 0, 0, 0}));
+        EXPECT_EQ(h.node("lClearText").color, Colors::ClearDeepRed);
+        EXPECT_EQ(h.node("lClearRemainText").color, Colors::ClearDeepRed);
         EXPECT_FALSE(h.shown("lastObj"));
         EXPECT_FALSE(h.node("lBtnObj").shown);
         EXPECT_EQ(h.node("grayImg").pos, (Vec2{0, m.stage.grayHeight}));

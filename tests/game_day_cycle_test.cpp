@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "contrast.h"
 #include "game_harness.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST(GameDayCycle, TextsFadeInThenOut) {
     EXPECT_EQ(h.node("fDayRemainLabelText").color, (Color{1, 1, 1, 1}));
     EXPECT_FLOAT_EQ(h.node("fDayRemainText").color.a, 0);
     h.wait(1.0);
-    EXPECT_EQ(h.node("fDayRemainText").color, (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(sameColour(h.node("fDayRemainText").color, Colors::AlertRed));
     h.wait(2.0);
     EXPECT_FLOAT_EQ(h.node("fDayDayText").color.a, 0);
     EXPECT_FLOAT_EQ(h.node("fDayRemainText").color.a, 0);
@@ -82,7 +83,16 @@ TEST(GameDayCycle, LastDayInTheLandingTownEndsTheRun) {
             EXPECT_EQ(h.node("fDayDayText").text, "7日目 日曜日 (昼)");
             EXPECT_EQ(h.node("fDayRemainLabelText").text, "宇宙人襲来");
             EXPECT_EQ(h.node("fDayRemainText").text, "当日");
-            EXPECT_FLOAT_EQ(h.node("fDayRemainText").pos.x, 75);
+            // The pair fits its pill, centred on the screen (the label right-aligned, the days
+            // left-aligned, every character a full em of its size).
+            const Node& label = h.node("fDayRemainLabelText");
+            const Node& days = h.node("fDayRemainText");
+            const Node& pill = h.node("fDayRemainPill");
+            const float inkLeft = label.pos.x + label.size.x / 2 - 5 * label.fontSize;
+            const float inkRight = days.pos.x - days.size.x / 2 + 2 * days.fontSize;
+            EXPECT_GE(inkLeft, pill.pos.x - pill.size.x / 2 + 24);
+            EXPECT_LE(inkRight, pill.pos.x + pill.size.x / 2 - 24);
+            EXPECT_NEAR((inkLeft + inkRight) / 2, 0, 6);
             EXPECT_EQ(h.node("hRemainText").text, "0日");
             h.wait(4.1);
             EXPECT_FALSE(h.node("fadeImg").shown);
@@ -99,7 +109,7 @@ TEST(GameDayCycle, LastDayInTheLandingTownEndsTheRun) {
         h.wait(1.0);
         EXPECT_EQ(h.node("fDayRemainLabelText").color, (Color{1, 1, 1, 1}));
         h.wait(2.0);
-        EXPECT_EQ(h.node("fDayRemainText").color, (Color{1, 0, 0, 1}));
+        EXPECT_TRUE(sameColour(h.node("fDayRemainText").color, Colors::AlertRed));
         h.wait(1.9);
         EXPECT_EQ(h.app.sceneName(), "GameScene");
         EXPECT_TRUE(h.node("fadeImg").shown) << "the town is never revealed on the last night";
@@ -134,7 +144,10 @@ TEST(GameDayCycle, FailedRuns) {
         EXPECT_FALSE(h.node("fDayTitleBtn").shown);
         h.wait(0.1);
         EXPECT_TRUE(h.node("fDayTitleBtn").shown);
-        EXPECT_EQ(h.node("fDayOtherText").color, (Color{1, 0, 0, 1}));
+        EXPECT_TRUE(sameColour(h.node("fDayOtherText").color, Colors::AlertRed));
+        EXPECT_FALSE(h.node("fDayRemainPill").shown) << "no empty days-left pill on a failed run";
+        EXPECT_TRUE(isRed(h.node("fDayOtherText").color));
+        EXPECT_GE(contrastRatio(h.node("fDayOtherText").color, Colors::Black), 4.5);
         // The day, the town and the message stay on the black screen; the label and number never come in.
         EXPECT_EQ(h.node("fDayDayText").color, (Color{1, 1, 1, 1}));
         EXPECT_FLOAT_EQ(h.node("fDayRemainLabelText").color.a, 0);

@@ -19,6 +19,12 @@ inline constexpr Color Black{0, 0, 0, 1};
 inline constexpr Color ClearBlack{0, 0, 0, 0};
 inline constexpr Color Red{1, 0, 0, 1};
 inline constexpr Color ClearRed{1, 0, 0, 0};
+// The game's reds for text, each readable on its ground (4.5:1 and more): a coral red on black, a
+// deep crimson, the ribbon's, on the result panel's cream.
+inline constexpr Color AlertRed{1.0f, 0.42f, 0.36f, 1};
+inline constexpr Color ClearAlertRed{1.0f, 0.42f, 0.36f, 0};
+inline constexpr Color DeepRed{0.70f, 0.15f, 0.23f, 1};
+inline constexpr Color ClearDeepRed{0.70f, 0.15f, 0.23f, 0};
 }  // namespace Colors
 
 // "#rrggbb", "#rrggbbaa" or a rich-text colour name ("red", "white", ...).

@@ -34,8 +34,8 @@ void ResultPanel::prepare() {
     lastObj->shown = false;
     lClearTitleText->text = Const::retItemInfo(e.itemName)[2];
     lClearTitleText->color = Colors::ClearWhite;
-    lClearText->color = Colors::ClearRed;
-    lClearRemainText->color = Colors::ClearRed;
+    lClearText->color = Colors::ClearDeepRed;
+    lClearRemainText->color = Colors::ClearDeepRed;
     lBtnObj->shown = false;
 
     updateClearInfo();
@@ -69,8 +69,8 @@ Routine ResultPanel::lastAnime() {
     lastObj->shown = true;
     co_await wait(1.0);
     e.scene.tweens.color(lClearTitleText, Colors::White, 1.0f);
-    e.scene.tweens.color(lClearText, Colors::Red, 1.0f);
-    e.scene.tweens.color(lClearRemainText, Colors::Red, 1.0f);
+    e.scene.tweens.color(lClearText, Colors::DeepRed, 1.0f);
+    e.scene.tweens.color(lClearRemainText, Colors::DeepRed, 1.0f);
     co_await wait(1.5);
     lBtnObj->shown = true;
     // The melody plays once; a quiet phrase of its theme carries the panel on for as long as it shows.

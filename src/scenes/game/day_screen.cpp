@@ -9,8 +9,13 @@ namespace {
 
 constexpr float kFadeSeconds = 1;
 
-// On the last day the days-left number gives way to the landing-day label, shifted to sit after it.
-constexpr float kLastDayRemainX = 75;
+// The pill behind the days left, as the scene file draws it.
+constexpr Color kPillColor{1, 1, 1, 0x14 / 255.0f};
+
+// On the last day the days-left line reads 「宇宙人襲来」 (five 36-unit characters) and 「当日」 (two of
+// 56): the pill widens for them and the pair is centred in it, 8 units apart as 「残り」 and its days.
+constexpr float kLastDayLabelWidth = 5 * 36, kLastDayRemainWidth = 2 * 56, kLastDayGap = 8;
+constexpr float kLastDayPillWidth = 400;
 
 }  // namespace
 
@@ -24,7 +29,9 @@ GameActions::Rows DayScreen::rows() {
 void DayScreen::reset(const std::string& placeName) {
     fDayObj->shown = true;
     for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText}) t->color = Colors::ClearWhite;
-    for (Node* t : {fDayRemainText, fDayOtherText}) t->color = Colors::ClearRed;
+    for (Node* t : {fDayRemainText, fDayOtherText}) t->color = Colors::ClearAlertRed;
+    fDayRemainPill->shown = true;
+    fDayRemainPill->color = kPillColor;
     fDayPlaceText->text = placeName;
     fDayTitleBtn->shown = false;
     fadeImg->color = Colors::Black;
@@ -40,7 +47,8 @@ void DayScreen::showPlace(const std::string& place) { fDayPlaceText->text = plac
 
 void DayScreen::clearLines() {
     for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText}) t->color = Colors::ClearWhite;
-    fDayRemainText->color = Colors::ClearRed;
+    fDayRemainText->color = Colors::ClearAlertRed;
+    fDayRemainPill->color = kPillColor;
 }
 
 void DayScreen::fadeLine(Node* line, const Color& to) {
@@ -53,23 +61,34 @@ void DayScreen::fadeInHeadline(bool withRemainLabel) {
     if (withRemainLabel) fadeLine(fDayRemainLabelText, Colors::White);
 }
 
-void DayScreen::fadeInRemain() { fadeLine(fDayRemainText, Colors::Red); }
+void DayScreen::fadeInRemain() { fadeLine(fDayRemainText, Colors::AlertRed); }
 
 void DayScreen::showLastDay() {
     fDayRemainLabelText->text = "宇宙人襲来";
     fDayRemainText->text = "当日";
-    fDayRemainText->pos = {kLastDayRemainX, fDayRemainText->pos.y};
+    // The label is right-aligned in its box, the days left-aligned in theirs.
+    const float left = -(kLastDayLabelWidth + kLastDayGap + kLastDayRemainWidth) / 2;
+    const float labelRight = left + kLastDayLabelWidth;
+    fDayRemainLabelText->pos.x = labelRight - fDayRemainLabelText->size.x / 2;
+    fDayRemainText->pos.x = labelRight + kLastDayGap + fDayRemainText->size.x / 2;
+    fDayRemainPill->size.x = kLastDayPillWidth;
 }
 
-void DayScreen::showFailure(const std::string& why) { fDayOtherText->text = why; }
+// A failed run has no days left to tell: the pill goes with its lines.
+void DayScreen::showFailure(const std::string& why) {
+    fDayOtherText->text = why;
+    fDayRemainPill->shown = false;
+    fDayOtherText->pos.y = fDayRemainPill->pos.y;
+}
 
-void DayScreen::fadeInFailure() { fadeLine(fDayOtherText, Colors::Red); }
+void DayScreen::fadeInFailure() { fadeLine(fDayOtherText, Colors::AlertRed); }
 
 void DayScreen::showTitleButton() { fDayTitleBtn->shown = true; }
 
 void DayScreen::fadeAllOut() {
     for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText, fDayOtherText}) fadeLine(t, Colors::ClearWhite);
-    fadeLine(fDayRemainText, Colors::ClearRed);
+    fadeLine(fDayRemainText, Colors::ClearAlertRed);
+    fadeLine(fDayRemainPill, Colors::ClearWhite);
 }
 
 void DayScreen::showPanel() { fDayObj->shown = true; }

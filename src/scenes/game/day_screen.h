@@ -21,7 +21,7 @@ struct DayScreen : GamePart {
     void fadeInRemain();
     // On the last day the days-left number gives way to the landing-day label.
     void showLastDay();
-    // The run has failed: why, in red, and the button back to the title.
+    // The run has failed: why, in red, with no days-left pill, and the button back to the title.
     void showFailure(const std::string& why);
     void fadeInFailure();
     void showTitleButton();
@@ -42,6 +42,7 @@ struct DayScreen : GamePart {
     BOUND_NODE(fDayPlaceText);
     BOUND_NODE(fDayRemainLabelText);
     BOUND_NODE(fDayRemainText);
+    BOUND_NODE(fDayRemainPill);
     BOUND_NODE(fDayOtherText);
     BOUND_NODE(fDayTitleBtn);
 
