@@ -18,12 +18,15 @@ _hoshi_license_paragraph(CC-BY-4.0 ${CMAKE_SOURCE_DIR}/LICENSES/CC-BY-4.0.txt _c
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/LICENSES/Zlib.txt ${CMAKE_SOURCE_DIR}/LICENSES/CC-BY-4.0.txt)
 
+set(_source "")
+if(HOSHI_HOMEPAGE)
+  set(_source "Source: ${HOSHI_HOMEPAGE}\n")
+endif()
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: hoshifuru
-Upstream-Contact: ${HOSHI_MAINTAINER}
-Source: ${PROJECT_HOMEPAGE_URL}
-Comment: ${_summary}
+Upstream-Contact: ${HOSHI_CONTACT}
+${_source}Comment: ${_summary}
 
 Files: *
 Copyright: 2026 The hoshifuru developers

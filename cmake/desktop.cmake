@@ -1,17 +1,31 @@
 # Desktop integration: the menu entry, AppStream metainfo, hicolor icons made from the game's icon
 # picture, the manual page, and the licence and changes under share/doc/hoshifuru/.
-#
-# The release date and maintainer go with the version: bump them together (and NEWS).
-set(HOSHI_RELEASE_DATE 2026-12-23)
-set(HOSHI_RELEASE_DATE_RFC2822 "Wed, 23 Dec 2026 12:00:00 +0000")
-set(HOSHI_MAINTAINER "The hoshifuru developers <dev@hoshifuru.example.jp>")
-set(HOSHI_APPSTREAM_ID jp.example.hoshifuru)
+# Names, links and the date come from the release (cmake/release.cmake).
+execute_process(COMMAND date -u -R -d "${HOSHI_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE HOSHI_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(HOSHI_METAINFO_LINKS "")
+set(HOSHI_MAN_HOMEPAGE "")
+if(HOSHI_HOMEPAGE)
+  set(HOSHI_METAINFO_LINKS "  <url type=\"homepage\">${HOSHI_HOMEPAGE}</url>\n")
+  set(HOSHI_MAN_HOMEPAGE ".PP\nThe game's home page, ${HOSHI_HOMEPAGE}\n")
+endif()
+set(HOSHI_SCREENSHOT_URL "" CACHE STRING "A published picture of the title screen for software centres (empty: none)")
+set(HOSHI_METAINFO_SCREENSHOTS "")
+if(HOSHI_SCREENSHOT_URL)
+  set(HOSHI_METAINFO_SCREENSHOTS "  <screenshots>
+    <screenshot type=\"default\">
+      <caption>The title screen</caption>
+      <caption xml:lang=\"ja\">タイトル画面</caption>
+      <image>${HOSHI_SCREENSHOT_URL}</image>
+    </screenshot>
+  </screenshots>\n")
+endif()
 # Where a packaged game keeps its data, for the manual page.
 cmake_path(ABSOLUTE_PATH HOSHI_INSTALL_DATADIR BASE_DIRECTORY /usr OUTPUT_VARIABLE HOSHI_MAN_DATA_DIR)
 
 set(_pkg ${CMAKE_SOURCE_DIR}/packaging)
 set(_out ${CMAKE_BINARY_DIR}/packaging)
-configure_file(${_pkg}/${HOSHI_APPSTREAM_ID}.metainfo.xml.in ${_out}/${HOSHI_APPSTREAM_ID}.metainfo.xml @ONLY)
+configure_file(${_pkg}/hoshifuru.metainfo.xml.in ${_out}/${HOSHI_APP_ID}.metainfo.xml @ONLY)
 configure_file(${_pkg}/hoshifuru.6.in ${_out}/hoshifuru.6 @ONLY)
 configure_file(${_pkg}/debian/changelog.in ${_out}/changelog @ONLY)
 configure_file(${_pkg}/hoshifuru.desktop ${_out}/hoshifuru.desktop COPYONLY)
@@ -52,7 +66,7 @@ list(APPEND _gzipped ${_out}/NEWS.gz)
 add_custom_target(desktop_files ALL DEPENDS ${_icons} ${_gzipped})
 
 install(FILES ${_out}/hoshifuru.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES ${_out}/${HOSHI_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(FILES ${_out}/${HOSHI_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/assets/images/title/icon.svg RENAME hoshifuru.svg DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
 install(FILES ${_out}/hoshifuru.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${_out}/copyright ${_out}/changelog.gz ${_out}/NEWS.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -43,18 +43,26 @@ if [ ! -d "$json_prefix/include/nlohmann" ]; then  # header-only: Debian's heade
 fi
 echo "$json_prefix" >>"$out/prefixes.txt"
 
-# 2. The game's files: scene files, pictures and settings as they are, the sounds synthesised and
+# 2. The game's files: scene files and pictures as they are, the settings with the release's links
+#    (HOSHI_CMAKE_ARGS, cmake/release.cmake) and this build's credits page, the sounds synthesised and
 #    compressed, the faces cut to the characters the game shows. The title's own clips (title_*)
 #    come with them; the others form a second package, fetched once the title shows.
-cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$out/host" -j"$HOSHI_JOBS" --target sounds >/dev/null
+# shellcheck disable=SC2086
+cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF ${HOSHI_CMAKE_ARGS:-} >/dev/null
+cmake --build "$out/host" -j"$HOSHI_JOBS" --target sounds game_assets >/dev/null
 package="$out/package"
 later="$out/package-later"
 rm -rf "$package" "$later"
 mkdir -p "$package/assets" "$package/sounds" "$package/fonts" "$later/sounds"
-for f in assets/*; do
-    [ "$(basename "$f")" = sounds ] || cp -r "$f" "$package/assets/"
-done
+cp -r "$out/host/assets/." "$package/assets/"
+/usr/bin/python3 - "$package/assets/settings.json" <<'PY'
+import json, sys
+with open(sys.argv[1]) as f:
+    settings = json.load(f)
+settings["URL_CREDITS"] = "credits.html"
+with open(sys.argv[1], "w") as f:
+    json.dump(settings, f, ensure_ascii=False, indent=2)
+PY
 for wav in "$out/host/sounds/"*.wav; do
     clip="$(basename "${wav%.wav}")"
     case "$clip" in title_*) into="$package" ;; *) into="$later" ;; esac
@@ -78,8 +86,26 @@ mkdir -p "$dist"
 cp "$out/game/hoshifuru.js" "$out/game/hoshifuru.wasm" "$out/game/hoshifuru.data" "$dist/"
 python3 /usr/share/emscripten/tools/file_packager.py "$dist/hoshifuru-later.data" --preload "$later/sounds@/sounds" \
     --js-output="$dist/hoshifuru-later.js" >/dev/null
-cp src/engine/web/page/manifest.webmanifest "$dist/"
+cp src/engine/web/page/manifest.webmanifest src/engine/web/page/credits.html assets/privacy.html "$dist/"
 bash scripts/web/make-poster.sh "$dist"
+# The licence of each thing the page carries, beside the credits page that names them: Debian's
+# copyright file of each library's source package, of the font, of emscripten (whose C and C++ runtime
+# is compiled in) and of the JSON headers; and the game's own.
+mkdir -p "$dist/licenses"
+while read -r prefix; do
+    name="$(basename "$prefix")"
+    pkg="${name%%_*}"
+    src_dir="$HOSHI_WEB_CACHE/src/${name%-*}"
+    case "$pkg" in nlohmann-json3) src_dir="" ;; esac
+    if [ -n "$src_dir" ]; then cp "$src_dir/debian/copyright" "$dist/licenses/$pkg.txt"; fi
+done <"$out/prefixes.txt"
+cp /usr/share/doc/nlohmann-json3-dev/copyright "$dist/licenses/nlohmann-json3.txt"
+cp /usr/share/doc/fonts-noto-cjk/copyright "$dist/licenses/fonts-noto-cjk.txt"
+cp /usr/share/doc/emscripten/copyright "$dist/licenses/emscripten.txt"
+cat LICENSE LICENSES/Zlib.txt LICENSES/CC-BY-4.0.txt >"$dist/licenses/hoshifuru.txt"
+for link in $(grep -o 'href="licenses/[^"]*"' "$dist/credits.html" | sed 's/href="//; s/"$//'); do
+    [ -f "$dist/$link" ] || { echo "build-web: credits.html names $link, which the build did not make" >&2; exit 1; }
+done
 icon=assets/images/title/icon.svg
 rsvg-convert -w 192 -h 192 "$icon" -o "$dist/icon-192.png"
 rsvg-convert -w 512 -h 512 "$icon" -o "$dist/icon-512.png"
@@ -108,8 +134,8 @@ rsvg-convert -w 180 -h 180 "$maskable" -o "$dist/apple-touch-icon.png"
 bash scripts/web/stamp-dist.sh "$dist"
 
 # 5. What a first visit costs: each file as a browser that takes brotli receives it.
-served() { for f in "$dist"/*; do case "$f" in *.br|*.gz) ;; *) [ -f "$f.br" ] && echo "$f.br" || echo "$f";; esac; done; }
-bytes=$(find "$dist" -type f ! -name '*.br' ! -name '*.gz' -exec cat {} + | wc -c)
+served() { for f in "$dist"/*; do [ -f "$f" ] || continue; case "$f" in *.br|*.gz) ;; *) [ -f "$f.br" ] && echo "$f.br" || echo "$f";; esac; done; }
+bytes=$(find "$dist" -maxdepth 1 -type f ! -name '*.br' ! -name '*.gz' -exec cat {} + | wc -c)
 br=$(served | xargs cat | wc -c)
 awk -v b="$bytes" -v z="$br" -v t="$SIZE_TARGET" 'BEGIN {
     printf "build-web: dist/ is %.2f MB (%.2f MB brotli-compressed in transfer); target <= %.0f MB\n", b / 1e6, z / 1e6, t / 1e6 }'

@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-web.sh
+# What players get names no placeholder host and no store listing that was never published.
+bash tests/release_links.sh build-web/dist "the web page"
 bash scripts/install-deps.sh firefox-esr webkit2gtk-driver
 bash scripts/web/npm-deps.sh
 cmake --build build-web/host -j"${HOSHI_JOBS:-8}" --target hoshifuru >/dev/null

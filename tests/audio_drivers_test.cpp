@@ -66,3 +66,13 @@ TEST(AudioDrivers, AlsaOnlyWithAPlaybackDevice) {
     m.files.insert("/run/pulse/native");
     EXPECT_EQ(m.drivers(), (Drivers{"pulseaudio", "alsa"})) << "a server before the bare card";
 }
+
+// What our check found goes first; SDL still probes the rest, so a server named where we do not look
+// (client.conf, an X11 property) is found; the drivers that play to no device are never asked for.
+TEST(AudioDrivers, SdlProbesEveryRealDriverAfterTheOnesFound) {
+    const Drivers sdl{"pipewire", "pulseaudio", "alsa", "jack", "disk", "dummy"};
+    EXPECT_EQ(audioDriverOrder({}, sdl), (Drivers{"pipewire", "pulseaudio", "alsa", "jack"}));
+    EXPECT_EQ(audioDriverOrder({"pulseaudio", "alsa"}, sdl), (Drivers{"pulseaudio", "alsa", "pipewire", "jack"}));
+    EXPECT_EQ(audioDriverOrder({"alsa"}, {"dummy"}), Drivers{"alsa"});
+    EXPECT_EQ(audioDriverOrder({}, {"disk", "dummy"}), Drivers{}) << "nothing to try: silence, told once";
+}

@@ -19,6 +19,8 @@ std::string settingOf(const App& app, const char* key) { return app.settings()[k
 TEST(DesktopPlayers, TheTitleShowsNoBannerAndItsReviewLinkIsTheProjectsPage) {
     TitleHarness h;
     h.app.setDesktopPlayers(true);
+    h.app.configureSetting("URL_REVIEW", "https://store.test/hoshifuru");
+    h.app.configureSetting("URL_MAKER_PAGE", "https://studio.test/");
     h.start();
     std::vector<nlohmann::json> ev = h.events();
     EXPECT_EQ(countType(ev, "banner"), 0) << "not even on the very first start";
@@ -30,6 +32,14 @@ TEST(DesktopPlayers, TheTitleShowsNoBannerAndItsReviewLinkIsTheProjectsPage) {
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0]["url"], settingOf(h.app, "URL_MAKER_PAGE"));
     EXPECT_NE(ev[0]["url"], settingOf(h.app, "URL_REVIEW"));
+}
+
+TEST(DesktopPlayers, WithoutAProjectPageThereIsNoReviewButton) {
+    TitleHarness h;
+    h.app.setDesktopPlayers(true);
+    h.app.configureSetting("URL_REVIEW", "https://store.test/hoshifuru");  // a phone store's: no use here
+    h.start();
+    EXPECT_FALSE(h.canPress("APP_REVIEW"));
 }
 
 TEST(DesktopPlayers, AGalleryRowOpensAtOnceWithoutAVideo) {
@@ -72,6 +82,7 @@ TEST(DesktopPlayers, AHintOpensAtOnceWithoutTheVideoConfirm) {
 TEST(DesktopPlayers, TheEndingsReviewLinkIsTheProjectsPage) {
     EndingHarness h;
     h.app.setDesktopPlayers(true);
+    h.app.configureSetting("URL_MAKER_PAGE", "https://studio.test/");
     h.start("ITEM_MONEY");
     h.playToResult();
     h.clearLog();

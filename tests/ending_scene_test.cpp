@@ -135,6 +135,7 @@ TEST(EndingScene, LinksOpenTheirPageThenClick) {
         const char* setting;
     } links[] = {{"END_REVIEW", "URL_REVIEW"}, {"END_APP", "URL_OTHER_APP"}, {"END_OTHER", "URL_MAKER_PAGE"}};
     EndingHarness h;
+    for (const auto& l : links) h.app.configureSetting(l.setting, std::string("https://") + l.setting + ".test/");
     h.start("ITEM_MONEY");
     h.playToResult();
     for (const auto& l : links) {
@@ -143,12 +144,39 @@ TEST(EndingScene, LinksOpenTheirPageThenClick) {
         EXPECT_TRUE(h.press(l.action));
         ASSERT_EQ(h.log.size(), 2u);
         EXPECT_EQ(h.log[0]["type"], "url");
-        EXPECT_EQ(h.log[0]["url"], h.app.settings()[l.setting].get<std::string>());
-        EXPECT_FALSE(h.log[0]["url"].get<std::string>().empty());
+        EXPECT_EQ(h.log[0]["url"], std::string("https://") + l.setting + ".test/");
         EXPECT_EQ(h.log[1]["type"], "sound");
         EXPECT_EQ(h.log[1]["index"], SoundMgr::END_CLICK);
     }
     EXPECT_EQ(h.app.sceneName(), "EndingScene");
+}
+
+// A link nobody configured has no button; the ones left close up, centred.
+TEST(EndingScene, OnlyConfiguredLinksHaveButtons) {
+    const struct {
+        const char* configured;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {nullptr, {}},
+        {"URL_MAKER_PAGE", {"END_OTHER"}},
+        {"URL_REVIEW", {"END_REVIEW"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured ? c.configured : "nothing configured");
+        EndingHarness h;
+        if (c.configured) h.app.configureSetting(c.configured, "https://studio.test/");
+        h.start("ITEM_MONEY");
+        h.playToResult();
+        for (const char* action : {"END_REVIEW", "END_APP", "END_OTHER"}) {
+            const bool expected = std::find(c.shown.begin(), c.shown.end(), std::string(action)) != c.shown.end();
+            EXPECT_EQ(h.press(action), expected) << action;
+        }
+        for (const auto& b : h.node("lLinkRowObj").children) {
+            if (!b->shown) continue;
+            EXPECT_NEAR(b->pos.x, 0, 0.01f) << "a lone button stands in the middle";
+        }
+        EXPECT_TRUE(h.press("END_TITLE"));
+    }
 }
 
 TEST(EndingScene, ShareOnlyOnceCompleteAndAFrameAfterTheTap) {

@@ -20,7 +20,7 @@ has "$data/assets/settings.json"
 has "$data/assets/scenes/title.json"
 has "$data/assets/icon.png"
 has share/applications/hoshifuru.desktop
-has share/metainfo/jp.example.hoshifuru.metainfo.xml
+[ -n "$(ls "$work/usr/share/metainfo/"*.metainfo.xml 2>/dev/null)" ] && ok || bad "no metainfo"
 has share/icons/hicolor/scalable/apps/hoshifuru.svg
 for size in 48 64 128 256 512; do has "share/icons/hicolor/${size}x${size}/apps/hoshifuru.png"; done
 has share/man/man6/hoshifuru.6.gz

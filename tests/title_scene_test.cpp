@@ -21,8 +21,6 @@ int countType(const std::vector<nlohmann::json>& ev, const char* type) {
         std::count_if(ev.begin(), ev.end(), [&](const nlohmann::json& e) { return e["type"] == type; }));
 }
 
-std::string settingOf(TitleHarness& h, const char* key) { return h.app.settings()[key].get<std::string>(); }
-
 // Every key a run or the title may write, set to something other than its default.
 void fillEveryKey(SaveStore& s) {
     s.setString("DATA_FLG", "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
@@ -259,8 +257,18 @@ TEST(TitleGalleryPanel, OpensOverTheTitleAndClosesBack) {
     EXPECT_EQ(h.sounds(), (std::vector<int>{SoundMgr::TITLE_CLICK, SoundMgr::TITLE_CLICK}));
 }
 
+bool reachable(TitleHarness& h, const char* action) { return h.driver.run(std::string("where ") + action).exitCode == 0; }
+
+// The links a release configures; the store page stands for one that was never published.
+void configureLinks(App& app) {
+    app.configureSetting("URL_REVIEW", "https://store.test/hoshifuru");
+    app.configureSetting("URL_CREDITS", "credits.html");
+    app.configureSetting("SHARE_LINK", "https://hoshifuru.test/");
+}
+
 TEST(TitleLinks, ReviewAndPrivacyOpenTheirPagesAndShareWaitsAFrame) {
     TitleHarness h;
+    configureLinks(h.app);
     h.store().setString("DATA_CLEAR_INFO", "1,1,1,1,1,1,1,1,1");  // the share is offered once all are reached
     h.start();
     h.events();
@@ -268,14 +276,19 @@ TEST(TitleLinks, ReviewAndPrivacyOpenTheirPagesAndShareWaitsAFrame) {
     h.press("APP_REVIEW");
     std::vector<nlohmann::json> ev = h.events();
     ASSERT_EQ(ev.size(), 2u);
-    EXPECT_EQ(ev[0], (nlohmann::json{{"type", "url"}, {"url", settingOf(h, "URL_REVIEW")}}));
+    EXPECT_EQ(ev[0], (nlohmann::json{{"type", "url"}, {"url", "https://store.test/hoshifuru"}}));
     EXPECT_EQ(ev[1]["type"], "sound") << "the click follows the link";
     EXPECT_EQ(ev[1]["index"], SoundMgr::TITLE_CLICK);
 
     h.press("PRIVACY");
     ev = h.events();
     ASSERT_EQ(ev.size(), 1u) << "no click for the privacy page";
-    EXPECT_EQ(ev[0], (nlohmann::json{{"type", "url"}, {"url", settingOf(h, "URL_PRIVACY")}}));
+    EXPECT_EQ(ev[0], (nlohmann::json{{"type", "url"}, {"url", "privacy.html"}})) << "the page shipped with the game";
+
+    h.press("CREDITS");
+    ev = h.events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0], (nlohmann::json{{"type", "url"}, {"url", "credits.html"}}));
 
     h.press("test");
     EXPECT_TRUE(h.events().empty());
@@ -283,11 +296,58 @@ TEST(TitleLinks, ReviewAndPrivacyOpenTheirPagesAndShareWaitsAFrame) {
     ev = h.events();
     ASSERT_EQ(countType(ev, "share"), 1);
     const nlohmann::json& share = *std::find_if(ev.begin(), ev.end(), [](const auto& e) { return e["type"] == "share"; });
-    EXPECT_EQ(share["text"], "エンディングコンプリート達成！無料スマホ探索アドベンチャーアプリ「ミルテカ ホシフル」" +
-                                 settingOf(h, "SHARE_LINK"));
+    EXPECT_EQ(share["text"], "エンディングコンプリート達成！無料スマホ探索アドベンチャーアプリ「ミルテカ ホシフル」https://hoshifuru.test/");
     EXPECT_EQ(share["link"], "");
     EXPECT_EQ(share["image"], (h.dataDir / "icon.png").string());
     EXPECT_EQ(countType(ev, "sound"), 0);
+}
+
+// As shipped nothing names a store page or a home page: those buttons are not there, the row closes
+// up around the ones left, and a share links to the web page's own address, or to nothing.
+TEST(TitleLinks, UnconfiguredLinksShowNoButtonAndTheRowClosesUp) {
+    for (bool web : {false, true}) {
+        SCOPED_TRACE(web ? "on a web page" : "elsewhere");
+        TitleHarness h;
+        if (web) h.platform.setPageAddress("https://games.test/hoshifuru/");
+        h.store().setString("DATA_CLEAR_INFO", "1,1,1,1,1,1,1,1,1");
+        h.start();
+        EXPECT_FALSE(reachable(h, "APP_REVIEW"));
+        EXPECT_FALSE(reachable(h, "CREDITS"));
+        EXPECT_TRUE(reachable(h, "PRIVACY")) << "the policy ships with the game";
+        EXPECT_TRUE(reachable(h, "INIT_ASK"));
+        float left = 1e9f, right = -1e9f;
+        int shown = 0;
+        for (const auto& c : h.node("linkRowObj").children) {
+            if (!c->shown) continue;
+            ++shown;
+            const WorldXform w = worldXform(*c);
+            left = std::min(left, w.centre.x - w.halfExtent().x);
+            right = std::max(right, w.centre.x + w.halfExtent().x);
+        }
+        EXPECT_EQ(shown, 2);
+        EXPECT_NEAR(left + right, 2 * worldXform(h.node("linkRowObj")).centre.x, 0.5f) << "the row is centred";
+        EXPECT_NEAR(right - left, 204 + 180 + 12, 0.5f) << "no gap where the review button was";
+
+        h.events();
+        h.press("test");
+        h.wait(1.0 / 60);
+        std::vector<nlohmann::json> ev = h.eventsOf("share");
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_EQ(ev[0]["text"], std::string("エンディングコンプリート達成！無料スマホ探索アドベンチャーアプリ「ミルテカ ホシフル」") +
+                                     (web ? "https://games.test/hoshifuru/" : ""));
+    }
+}
+
+// Every link configured: four buttons, still inside the screen.
+TEST(TitleLinks, AFullRowFitsTheScreen) {
+    TitleHarness h;
+    configureLinks(h.app);
+    h.start();
+    for (const char* b : {"APP_REVIEW", "PRIVACY", "CREDITS", "INIT_ASK"}) EXPECT_TRUE(reachable(h, b)) << b;
+    for (const auto& c : h.node("linkRowObj").children) {
+        const WorldXform w = worldXform(*c);
+        EXPECT_LE(std::abs(w.centre.x) + w.halfExtent().x, 320) << c->action;
+    }
 }
 
 // The share text says the endings are complete: the title offers it only when that is true, and
@@ -319,10 +379,11 @@ TEST(TitleShare, OfferedOnlyOnceEveryEndingIsReachedAndItsNoticeCoversNoButton) 
 
 TEST(TitleLinks, SilentWithSoundOff) {
     TitleHarness h;
+    configureLinks(h.app);
     h.store().setInt("SOUND", 0);
     h.start();
     h.events();
-    for (const char* b : {"ENDING", "ENDING_CLOSE", "APP_REVIEW", "INIT_ASK", "INIT_CANCEL", "HOWTO"}) h.press(b);
+    for (const char* b : {"ENDING", "ENDING_CLOSE", "APP_REVIEW", "CREDITS", "INIT_ASK", "INIT_CANCEL", "HOWTO"}) h.press(b);
     for (size_t p = 0; p < Const::retHowtoMessage().size(); ++p) h.press("HOWTO_NEXT");
     h.press("START");
     EXPECT_TRUE(h.sounds().empty());

@@ -12,7 +12,8 @@ page=src/engine/web/page
 versioned=" hoshifuru.js hoshifuru.wasm hoshifuru.data hoshifuru-later.js hoshifuru-later.data "
 
 rm -f "$dist"/*.br "$dist"/*.gz "$dist/index.html" "$dist/sw.js"
-mapfile -t files < <(cd "$dist" && ls | LC_ALL=C sort)
+# The page's own files; not the licence texts in licenses/, read only from the credits page.
+mapfile -t files < <(cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
 build="$( (cd "$dist" && cat "${files[@]}") | cat - "$page/index.html" "$page/sw.js" | sha256sum | cut -c1-16)"
 sizes="{ 'hoshifuru.wasm': $(stat -c %s "$dist/hoshifuru.wasm"), 'hoshifuru.data': $(stat -c %s "$dist/hoshifuru.data") }"
 sed -e "s|@BUILD@|$build|g" -e "s|@SIZES@|$sizes|" "$page/index.html" >"$dist/index.html"

@@ -217,6 +217,8 @@ void App::key(const std::string& name) {
     frame();
 }
 
+void App::configureSetting(const std::string& key, const std::string& value) { (*settings_)[key] = value; }
+
 std::filesystem::path App::screenshotDir() const {
     std::filesystem::path dir = "screenshots";
     if (auto it = settings_->find("SCREENSHOT_DIR"); it != settings_->end() && it->is_string())

@@ -108,6 +108,8 @@ public:
     // For the scenes loaded from now on (SceneContext::desktopPlayers).
     void setDesktopPlayers(bool on) { desktopPlayers_ = on; }
     const nlohmann::json& settings() const { return *settings_; }
+    // A text setting as a release configures it (a link), for the scenes loaded from now on.
+    void configureSetting(const std::string& key, const std::string& value);
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
     int64_t frameIndex() const { return frame_; }
     double now() const { return static_cast<double>(frame_) * FRAME_SECONDS; }

@@ -1,5 +1,7 @@
 #include "engine/audio_drivers.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string var(const AudioHost& host, const char* name) {
@@ -33,6 +35,13 @@ std::vector<std::string> audioDriversToTry(const AudioHost& host) {
     if (pipewireSocket(host)) out.push_back("pipewire");
     if (pulseSocket(host)) out.push_back("pulseaudio");
     if (hasPlaybackDevice(host.soundDevices)) out.push_back("alsa");
+    return out;
+}
+
+std::vector<std::string> audioDriverOrder(const std::vector<std::string>& found, const std::vector<std::string>& compiled) {
+    std::vector<std::string> out = found;
+    for (const std::string& d : compiled)
+        if (d != "dummy" && d != "disk" && std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
     return out;
 }
 

@@ -1,6 +1,8 @@
-// Which sound drivers a window run tries, in order: only those that can work on this machine. Probing
-// one that cannot (a sound server that is not running, ALSA without a sound card) fills the terminal
-// with the library's own errors before the game's first line.
+// Which sound drivers a window run tries, in order. What is sure to be there goes first (a server's
+// socket, a sound card); the rest of SDL's drivers follow in SDL's own order, because a server can be
+// named where we do not look (PulseAudio's client.conf, an X11 property) and SDL's probing finds it.
+// Drivers that cannot work say so on the terminal while they are tried (ALSA without a card, a JACK
+// with no server): the window keeps the terminal quiet meanwhile (mixer_audio.cpp).
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,10 @@ struct AudioHost {
 // PipeWire where its socket is, PulseAudio (or PipeWire's stand-in for it) where its socket is or a
 // server is named, ALSA where a playback device is; in that order. Empty: play silently.
 std::vector<std::string> audioDriversToTry(const AudioHost& host);
+
+// `found` first, then each of SDL's `compiled` drivers not in it, without the ones that play to no
+// device ("dummy", "disk"): SDL would take those as asked and the game would seem to have sound.
+std::vector<std::string> audioDriverOrder(const std::vector<std::string>& found, const std::vector<std::string>& compiled);
 
 // Whether `dir` holds an ALSA playback device (pcmC<card>D<device>p).
 bool hasPlaybackDevice(const std::filesystem::path& dir);

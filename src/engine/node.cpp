@@ -8,6 +8,21 @@ Node* Node::addChild(std::unique_ptr<Node> child) {
     return children.back().get();
 }
 
+void spreadShownChildren(Node& row, float gap, float maxWidth) {
+    float width = 0;
+    int shown = 0;
+    for (const auto& c : row.children)
+        if (c->shown) width += c->size.x * c->scale.x + (shown++ ? gap : 0);
+    float left = -width / 2;
+    for (auto& c : row.children) {
+        if (!c->shown) continue;
+        const float w = c->size.x * c->scale.x;
+        c->pos.x = left + w / 2;
+        left += w + gap;
+    }
+    row.scale.x = row.scale.y = width > maxWidth ? maxWidth / width : 1.0f;
+}
+
 bool Node::visible() const {
     for (const Node* n = this; n; n = n->parent) {
         if (!n->shown) return false;

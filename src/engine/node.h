@@ -85,6 +85,11 @@ struct WorldXform {
 };
 WorldXform worldXform(const Node& node);
 
+// Lays the shown children of a row side by side from left to right, `gap` units apart, the whole
+// row centred on its panel; their heights stay. For a row of buttons some of which are hidden: a row
+// wider than `maxWidth` is scaled down to fit.
+void spreadShownChildren(Node& row, float gap, float maxWidth);
+
 // Depth-first in drawing order (parents before children, earlier siblings first).
 template <class F>
 void forEachNode(Node& root, F&& f) {

@@ -10,6 +10,12 @@
 #include "engine/events.h"
 #include "engine/save_store.h"
 
+// Whether a link names a page shipped with the game ("privacy.html") rather than an address with a
+// scheme ("https:", "mailto:").
+bool isShippedPage(const std::string& link);
+// file:// followed by the absolute path, each byte that is not plain ASCII or '/' escaped.
+std::string fileURL(const std::filesystem::path& file);
+
 class Platform {
 public:
     Platform(std::unique_ptr<SaveStore> store, std::filesystem::path dataDir, bool reachable)
@@ -23,6 +29,8 @@ public:
     bool reachable() const { return reachable_; }
     void setReachable(bool r) { reachable_ = r; }
 
+    // A URL, or the name of a page shipped with the game (privacy.html), which each face opens its
+    // own way: beside the page on the web, as a file of the game's data on the desktop.
     void openURL(const std::string& url);
     void share(const std::string& text, const std::string& link, const std::string& image);
     // Without a share sheet the text goes to the clipboard and a short notice says so.
@@ -30,6 +38,10 @@ public:
     // Saves the current frame as a PNG; false when it could not be written.
     // `forPlayer`: a picture to keep, written opaque.
     bool screenshot(const std::filesystem::path& file, bool forPlayer = false);
+
+    // The web page's own address (empty elsewhere): what a share links to when no link is configured.
+    const std::string& pageAddress() const { return pageAddress_; }
+    void setPageAddress(std::string a) { pageAddress_ = std::move(a); }
 
     // Frame time of the running scene, seconds (virtual in headless runs).
     double now() const { return now_; }
@@ -50,5 +62,6 @@ private:
     std::unique_ptr<SaveStore> store_;
     std::filesystem::path dataDir_;
     bool reachable_;
+    std::string pageAddress_;
     double now_ = 0;
 };

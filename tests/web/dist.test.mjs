@@ -12,7 +12,7 @@ import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { serve } from './serve.mjs';
 
 const dist = process.env.HOSHI_WEB_DIST || 'build-web/dist';
-const files = readdirSync(dist).filter((f) => !/\.(br|gz)$/.test(f));
+const files = readdirSync(dist).filter((f) => !/\.(br|gz)$/.test(f) && statSync(join(dist, f)).isFile());
 
 describe('the poster', () => {
   test('is light WebP pictures at two widths each, all of them in the page', () => {

@@ -3,10 +3,16 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 #include "engine/audio_drivers.h"
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 // The SDL_mixer functions played through. The desktop loads SDL_mixer when a window opens its sound:
 // a headless run never plays, and linking it would load it and its decoders' libraries (fluidsynth,
@@ -71,7 +77,7 @@ const MixerFunctions* loadMixer() {
 }
 #endif
 
-// Only the drivers that can work here are tried, in order (engine/audio_drivers.h); one the player
+// What is sure to be there first, then SDL's own probing (engine/audio_drivers.h); one the player
 // names in SDL_AUDIODRIVER is taken as asked. The list goes in SDL's own driver hint: a driver set up
 // by hand would be dropped and probed again by SDL_InitSubSystem.
 bool openAudioDriver() {
@@ -81,9 +87,11 @@ bool openAudioDriver() {
                            std::error_code ec;
                            return std::filesystem::exists(p, ec);
                        }};
+        std::vector<std::string> compiled;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) compiled.emplace_back(SDL_GetAudioDriver(i));
         std::string drivers;
-        for (const std::string& d : audioDriversToTry(host)) drivers += (drivers.empty() ? "" : ",") + d;
-        if (drivers.empty()) return false;
+        for (const std::string& d : audioDriverOrder(audioDriversToTry(host), compiled))
+            drivers += (drivers.empty() ? "" : ",") + d;
         SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     }
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -100,12 +108,41 @@ SDL_AudioDeviceID openedDevice() {
 // device's buffers by then, so stopping them cannot cut it off.
 constexpr double kQuietBeforeHold = 0.25;
 
+#ifndef __EMSCRIPTEN__
+// Standard error goes nowhere while the sound drivers are tried: the libraries under SDL (ALSA's
+// without a card, JACK's without a server) print their own complaints there, which say nothing to a
+// player; the game says once if no device opened. Messages of other threads meanwhile are lost too.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+#else
+struct QuietStderr {};
+#endif
+
 }  // namespace
 
 MixerAudio::MixerAudio(EventLog& log, std::filesystem::path soundsDir) : AudioOut(log), soundsDir_(std::move(soundsDir)) {
     mix_ = loadMixer();
-    if (mix_ && openAudioDriver() && mix_->openAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
-        open_ = true;
+    {
+        [[maybe_unused]] QuietStderr quiet;
+        open_ = mix_ && openAudioDriver() && mix_->openAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    }
+    if (open_) {
         device_ = openedDevice();
     } else {
         std::cerr << "hoshifuru: no sound device; playing on silently\n";

@@ -148,7 +148,10 @@ int runGame(const RunOptions& options) {
             renderer = std::make_unique<SdlRenderer>(assets / "images", ow, oh, window->window());
             window->setRenderer(renderer.get());
             app.setFit(ScreenFit::forSafeArea(ow, oh));
-            platform.hooks.openURL = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+            platform.hooks.openURL = [assets](const std::string& url) {
+                std::string target = isShippedPage(url) ? fileURL(assets / url) : url;
+                return SDL_OpenURL(target.c_str()) == 0;
+            };
             platform.hooks.toClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
             platform.hooks.toggleFullScreen = [&window] { window->toggleFullscreen(); };
         }

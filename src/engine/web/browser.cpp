@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 // clang-format off
 EM_JS(int, hoshi_js_page_flag, (const char* name), {
     return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
@@ -15,6 +17,10 @@ EM_JS(void, hoshi_js_safe_area, (double* out), {
     HEAPF64[(out >> 3) + 1] = px('paddingRight');
     HEAPF64[(out >> 3) + 2] = px('paddingBottom');
     HEAPF64[(out >> 3) + 3] = px('paddingLeft');
+});
+
+EM_JS(char*, hoshi_js_page_address, (), {
+    return stringToNewUTF8(location.origin + location.pathname);
 });
 
 EM_JS(int, hoshi_js_online, (), {
@@ -97,6 +103,13 @@ Insets safeAreaInsets() {
 }
 
 bool online() { return hoshi_js_online() != 0; }
+
+std::string pageAddress() {
+    char* a = hoshi_js_page_address();
+    std::string out = a;
+    free(a);
+    return out;
+}
 
 bool share(const std::string& text, const std::string& link, const std::string& imagePath) {
     return hoshi_js_share(text.c_str(), link.c_str(), imagePath.c_str()) != 0;

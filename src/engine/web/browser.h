@@ -17,6 +17,8 @@ struct Insets {
 Insets safeAreaInsets();
 
 bool online();
+// The page's own address, without its query or fragment: what a share links to by default.
+std::string pageAddress();
 // The share sheet with the text, the link and the picture (a file in the data folder) where the
 // browser has one; false when it has none. A share that fails later comes back through
 // hoshi_share_failed (web_face.cpp).

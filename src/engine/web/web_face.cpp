@@ -51,6 +51,9 @@ public:
         renderer_ = std::make_unique<SdlRenderer>("/assets/images", window_);
         app_ = std::make_unique<App>("/assets", platform_, audio_, fitToSafeArea());
         if (options.registerScenes) options.registerScenes(*app_);
+        // Players get no simulated advertising (as on the desktop); ?test pages keep the phone's.
+        app_->setDesktopPlayers(!testClock_);
+        platform_.setPageAddress(browser::pageAddress());
         platform_.hooks.openURL = [](const std::string& url) {
             browser::openInNewTab(url);
             return true;

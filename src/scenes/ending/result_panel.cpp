@@ -37,6 +37,9 @@ void ResultPanel::prepare() {
     lClearText->color = Colors::ClearDeepRed;
     lClearRemainText->color = Colors::ClearDeepRed;
     lBtnObj->shown = false;
+    hideUnconfiguredLinks(e.ctx, *lBtnObj,
+                          {{"END_REVIEW", reviewLinkSetting(e.ctx)}, {"END_APP", "URL_OTHER_APP"}, {"END_OTHER", "URL_MAKER_PAGE"}},
+                          &e.scene.node("lLinkRowObj"), 5, 620);
 
     updateClearInfo();
     lClearText->text = isFirstClear ? "エンディング獲得" : "エンディング獲得済み";
@@ -82,7 +85,7 @@ Routine ResultPanel::lastAnime() {
 }
 
 void ResultPanel::openLink(const char* settingKey) {
-    e.ctx.platform.openURL(e.ctx.settings.value(settingKey, ""));
+    e.ctx.platform.openURL(linkSetting(e.ctx, settingKey));
     e.soundMgr.playSE(SoundMgr::END_CLICK);
 }
 

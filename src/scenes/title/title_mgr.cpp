@@ -31,11 +31,16 @@ TitleActions::Rows TitleMgr::ownRows() {
                          }),
         TitleActions::on("APP_REVIEW",
                          [click](TitleMgr& t) {
-                             t.ctx.platform.openURL(t.setting(reviewLinkSetting(t.ctx)));
+                             t.ctx.platform.openURL(linkSetting(t.ctx, reviewLinkSetting(t.ctx)));
                              click(t);
                          }),
         TitleActions::on("PRIVACY",
-                         [](TitleMgr& t) { t.ctx.platform.openURL(t.setting("URL_PRIVACY")); }),
+                         [](TitleMgr& t) { t.ctx.platform.openURL(linkSetting(t.ctx, "URL_PRIVACY")); }),
+        TitleActions::on("CREDITS",
+                         [click](TitleMgr& t) {
+                             t.ctx.platform.openURL(linkSetting(t.ctx, "URL_CREDITS"));
+                             click(t);
+                         }),
         TitleActions::on("test", [](TitleMgr& t) { t.scene.routines.start(t.Share()); }),
         TitleActions::on("INIT_ASK",
                          [click](TitleMgr& t) {
@@ -60,10 +65,7 @@ const TitleActions& TitleMgr::actions() {
     return table;
 }
 
-std::string TitleMgr::setting(const char* key) const {
-    auto it = ctx.settings.find(key);
-    return it != ctx.settings.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::string TitleMgr::setting(const char* key) const { return linkSetting(ctx, key); }
 
 bool TitleMgr::acceptsAction(const std::string& action) { return actions().accepts(action); }
 
@@ -85,6 +87,9 @@ void TitleMgr::start() {
         store.setInt(SaveKeys::MOVE, 1);
     }
     setupAds();
+    hideUnconfiguredLinks(ctx, *mainObj,
+                          {{"APP_REVIEW", reviewLinkSetting(ctx)}, {"PRIVACY", "URL_PRIVACY"}, {"CREDITS", "URL_CREDITS"}},
+                          &scene.node("linkRowObj"), 12, 600);
     setDisplay();
     // The first hint of the unarmed ending is free.
     if (Records::read(store, Records::hints(0)) == std::vector<int>{0, 0, 0})
