@@ -157,6 +157,30 @@ grep -q "Noto Sans CJK JP" "$work/err" || bad "no font message: $(head -c 300 "$
 "$bin" --headless --data-dir "$work/fonts" --script /dev/null 2>/dev/null >/dev/null
 FONTCONFIG_FILE="$work/fc/fonts.conf" "$bin" --headless --data-dir "$work/fonts" --script /dev/null 2>"$work/err" >/dev/null
 check "faces kept from an earlier launch" 0 "$?"
+# Without --data-dir: the saves in $XDG_DATA_HOME/hoshifuru, the caches in $XDG_CACHE_HOME/hoshifuru,
+# each once; an old save folder of 0.2 (the name twice) is moved up on the first launch.
+x="$work/xdg"
+mkdir -p "$x/home" "$x/cwd"
+"$bin" --headless --data-dir "$x/data/hoshifuru/hoshifuru" --script /dev/null 2>/dev/null >/dev/null  # 0.2's saves
+sqlite3 "$x/data/hoshifuru/hoshifuru/save.db" "INSERT OR REPLACE INTO prefs VALUES ('DATA_CLEAR_INFO', '1,0,0,0,0,0,0,0,1')"
+rm -rf "$x/data/hoshifuru/hoshifuru/fonts.txt"
+out=$(cd "$x/cwd" && env -u XDG_STATE_HOME HOME="$x/home" XDG_DATA_HOME="$x/data" XDG_CACHE_HOME="$x/cache" \
+      "$bin" --headless --script - <<<"node clearCountText" 2>"$work/err")
+check "a run with XDG folders" 0 "$?"
+[[ "$out" == *'"2 / 9"'* ]] || bad "the moved saves were not read: $out $(cat "$work/err")"
+[ -f "$x/data/hoshifuru/save.db" ] && [ ! -e "$x/data/hoshifuru/hoshifuru" ] || bad "saves not in XDG_DATA_HOME/hoshifuru: $(find "$x/data")"
+[ -f "$x/cache/hoshifuru/fonts.txt" ] && [ -z "$(find "$x/data" -name 'fonts.txt' -o -name 'raster-cache')" ] \
+    || bad "caches not in XDG_CACHE_HOME/hoshifuru: $(find "$x/cache" "$x/data" | head)"
+[ -z "$(find "$x/home" "$x/cwd" -mindepth 1)" ] || bad "written into HOME or the current folder: $(find "$x/home" "$x/cwd" -mindepth 1)"
+# A home folder that cannot be written (here a file, which stops root too): said once, played from
+# memory, nothing written into the current folder.
+mkdir -p "$x/cwd2"
+: >"$x/home-file"
+(cd "$x/cwd2" && env -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$x/home-file" "$bin" --headless --script - \
+    <<<"scene" >/dev/null 2>"$work/err")
+check "an unwritable home folder" 0 "$?"
+[ "$(grep -c 'nothing will be kept' "$work/err")" = 1 ] || bad "unwritable home not told once: $(cat "$work/err")"
+[ -z "$(ls -A "$x/cwd2")" ] || bad "written into the current folder: $(ls -A "$x/cwd2")"
 head -c 100000 /dev/zero | "$bin" --headless --data-dir "$work/data" --scene "$fixtures/showcase.json" --script - 2>"$work/err" >/dev/null
 check "script without line breaks" 2 "$?"
 grep -q "longer than 65536" "$work/err" || bad "long line message: $(cat "$work/err")"

@@ -344,7 +344,7 @@ TEST(RenderCache, KeptRastersReadBackIntoTheSameFrame) {
     bool setType = false;
     auto frameOf = [&] {
         Game g(64u << 20);
-        g.renderer.setDataDir(dir, 64u << 20);
+        g.renderer.setCacheDir(dir, 64u << 20);
         g.app.loadScene("TitleScene");
         for (int i = 0; i < 90; ++i) g.app.frame();  // past the fade in
         g.app.render();

@@ -4,11 +4,16 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <iostream>
 
 #include "engine/app.h"
+#include "engine/data_folders.h"
 #include "engine/driver.h"
 #include "engine/game_data.h"
 #include "engine/sdl/mixer_audio.h"
@@ -25,11 +30,23 @@ std::filesystem::path programDir() {
 
 namespace {
 
-std::filesystem::path defaultDataDir() {
-    char* pref = SDL_GetPrefPath("hoshifuru", "hoshifuru");
-    std::filesystem::path p = pref ? pref : "./data";
-    SDL_free(pref);
-    return p;
+// The saves' and the caches' folders (engine/data_folders.h), made if need be. Never the current
+// folder: where none can be made the game plays from memory, and the save store says so once.
+DataFolders prepareDataFolders(const RunOptions& options) {
+    if (!options.dataDir.empty()) return {options.dataDir, options.dataDir};
+    const passwd* user = getpwuid(getuid());
+    DataFolders f = defaultDataFolders([](const char* name) { return std::getenv(name); },
+                                       user && user->pw_dir ? user->pw_dir : "/nonexistent");
+    std::error_code ec;
+    std::filesystem::create_directories(f.data, ec);
+    if (ec) {
+        std::cerr << "hoshifuru: cannot make the data folder " << f.data.string() << " (" << ec.message()
+                  << "); nothing will be kept\n";
+    } else if (std::string left = moveOldDataFolder(f.data); !left.empty()) {
+        std::cerr << "hoshifuru: " << left << "\n";
+    }
+    std::filesystem::create_directories(f.cache, ec);  // a cache that cannot be written is only slower
+    return f;
 }
 
 struct SdlLibs {
@@ -87,12 +104,15 @@ int runGame(const RunOptions& options) {
     }
     std::filesystem::path base = *found;
     std::filesystem::path assets = base / "assets";
-    std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    const DataFolders folders = prepareDataFolders(options);
+    const std::filesystem::path& dataDir = folders.data;
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+    }
     // Finding the fonts (on a first launch a fontconfig set-up, tens of milliseconds) goes on while
     // SDL, the save store and the window start.
-    std::future<FoundFaces> faces = std::async(std::launch::async, locateFaces, dataDir / kFacesAnswerFile);
+    std::future<FoundFaces> faces = std::async(std::launch::async, locateFaces, folders.cache / kFacesAnswerFile);
 
     if (options.headless) {
         // Set drivers explicitly: no display and no sound device are needed, and SDL's probing is noise.
@@ -163,7 +183,7 @@ int runGame(const RunOptions& options) {
         app.setRenderer(renderer.get());
         CacheBudgets budgets = CacheBudgets::fromSettings(app.settings(), app.fit().widthPx, app.fit().heightPx);
         renderer->setBudgets(budgets);
-        renderer->setDataDir(platform.dataDir(), budgets.diskBytes);
+        renderer->setCacheDir(folders.cache, budgets.diskBytes);
         renderer->fonts().useFaces(faces.get());
         if (!renderer->fonts().ok()) {
             std::cerr << "hoshifuru: no Japanese font: Noto Sans CJK JP is needed (Debian: fonts-noto-cjk)\n";

@@ -98,7 +98,7 @@ void SdlRenderer::setBudgets(const CacheBudgets& budgets) {
     texts_.setBudget(budgets.textBytes);
 }
 
-void SdlRenderer::setDataDir(const std::filesystem::path& dir, uint64_t diskBytes) {
+void SdlRenderer::setCacheDir(const std::filesystem::path& dir, uint64_t diskBytes) {
     disk_ = std::make_unique<RasterDiskCache>(dir / "raster-cache", diskBytes);
     store_.setDiskCache(disk_.get());
     fonts_.setAnswerFile(dir / kFacesAnswerFile);

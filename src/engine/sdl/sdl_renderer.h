@@ -73,7 +73,7 @@ public:
     void setBudgets(const CacheBudgets& budgets);
     // Keeps rasterised pictures and the labels a scene opens with (up to diskBytes), and the fonts
     // found, in this folder between launches.
-    void setDataDir(const std::filesystem::path& dir, uint64_t diskBytes);
+    void setCacheDir(const std::filesystem::path& dir, uint64_t diskBytes);
     const TextureCache& pictureCache() const { return pictures_; }
     const TextureCache& textCache() const { return texts_; }
     // Every frame drawn whole with SDL's own draws: the reference that frames drawn in parts must match.
