@@ -12,24 +12,22 @@
 // Bytes are what came over the wire until that tap. TBT: the main thread's tasks over 50 ms, from
 // the first paint to that tap, each counted beyond its first 50 ms, from a trace.
 import puppeteer from 'puppeteer-core';
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { parseArgs, promisify } from 'node:util';
 
 import { serve } from '../../tests/web/serve.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  if (at < 0) return fallback;
-  const [, value] = args.splice(at, 2);
-  return value;
-};
-const visits = Number(option('--visits', '3'));
-const lighthouseRuns = Number(option('--lighthouse', '3'));
-const shots = option('--shots', null);
-const dist = resolve(args[0] || join(import.meta.dirname, '../../build-web/dist'));
+const { values: options, positionals } = parseArgs({
+  allowPositionals: true,
+  options: { visits: { type: 'string', default: '3' }, lighthouse: { type: 'string', default: '3' }, shots: { type: 'string' } },
+});
+const visits = Number(options.visits);
+const lighthouseRuns = Number(options.lighthouse);
+const shots = options.shots ?? null;
+const dist = resolve(positionals[0] || join(import.meta.dirname, '../../build-web/dist'));
 const chrome = process.env.CHROME_PATH || '/usr/bin/chromium';
 
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
@@ -92,8 +90,19 @@ async function visit(browser, url, n) {
   const paints = await page.evaluate(() => window.__paints);
   const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8'));
   if (shots) await page.screenshot({ path: join(shots, `visit${n}-title.png`) });
+  // The next visit, offline: the service worker alone (once it holds the game), on the same CPU.
+  const offlineFrame = await page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && !r.installing && navigator.serviceWorker.controller);
+  }, { polling: 200, timeout: 120000 }).then(async () => {
+    await cdp.send('Network.emulateNetworkConditions', { ...NETWORK, offline: true });
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => window.hoshifuru && window.hoshifuru.firstFrameMs !== null, { polling: 50, timeout: 60000 });
+    return page.evaluate(() => window.hoshifuru.firstFrameMs);
+  }, () => null);
   await context.close();
   return {
+    offlineFrame,
     poster: paints.poster ?? null,
     fcp: paints.fcp ?? null,
     firstFrame,
@@ -119,14 +128,15 @@ function blockingTime(trace, url, fromUs, toUs) {
   return blocking;
 }
 
-function lighthouse(url) {
+// Lighthouse in a process of its own, while this one serves the page.
+async function lighthouse(url) {
   const dir = mkdtempSync(join(tmpdir(), 'hoshifuru-lh-'));
   try {
     const out = join(dir, 'report.json');
-    execFileSync(join(import.meta.dirname, 'node_modules/.bin/lighthouse'), [
+    await promisify(execFile)(join(import.meta.dirname, 'node_modules/.bin/lighthouse'), [
       url, '--form-factor=mobile', '--only-categories=performance', '--output=json', `--output-path=${out}`,
       '--quiet', `--chrome-flags=--headless=new ${CHROME_ARGS.join(' ')}`,
-    ], { env: { ...process.env, CHROME_PATH: chrome }, stdio: ['ignore', 'ignore', 'inherit'], timeout: 300000 });
+    ], { env: { ...process.env, CHROME_PATH: chrome }, timeout: 300000 });
     const report = JSON.parse(readFileSync(out, 'utf8'));
     return {
       score: Math.round(report.categories.performance.score * 100),
@@ -161,7 +171,7 @@ try {
     await browser.close();
   }
   for (let i = 0; i < lighthouseRuns; ++i) {
-    const r = lighthouse(url);
+    const r = await lighthouse(url);
     console.error(`lighthouse ${i + 1}: ${JSON.stringify(r)}`);
     lighthouseResults.push(r);
   }
@@ -177,6 +187,7 @@ const rows = [
   ['poster painted', pick(results, 'poster'), '<= 2500 ms', (v) => v <= 2500, ms, all(results, 'poster', ms)],
   ['first contentful paint', pick(results, 'fcp'), '', null, ms, all(results, 'fcp', ms)],
   ['first frame (title)', pick(results, 'firstFrame'), '', null, ms, all(results, 'firstFrame', ms)],
+  ['next visit offline: first frame', pick(results, 'offlineFrame'), '<= 1000 ms', (v) => v <= 1000, ms, all(results, 'offlineFrame', ms)],
   ['first tap taken (START)', pick(results, 'tapTaken'), '<= 8000 ms', (v) => v <= 8000, ms, all(results, 'tapTaken', ms)],
   ['MB over the wire before the town', pick(results, 'bytes'), '<= 1.50 MB', (v) => v <= 1.5e6, mb, all(results, 'bytes', mb)],
   ['TBT, trace (ms)', pick(results, 'tbt'), '<= 200 ms', (v) => v <= 200, ms, all(results, 'tbt', ms)],
