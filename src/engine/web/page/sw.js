@@ -42,10 +42,12 @@ self.addEventListener('message', (event) => {
 
 // A versioned address from its own build's cache; the page and the other files from this build's
 // (the page's own query, such as ?test, does not change the file); anything else from the network.
+// Each file is kept once, decoded: the host's Vary (Accept-Encoding) must not turn a request whose
+// headers differ from the precache's (a browser's, DevTools') into a miss, offline a failure.
 async function respond(request) {
   const build = new URL(request.url).searchParams.get('b');
-  const hit = build ? await caches.match(request, { cacheName: PREFIX + build })
-                    : await caches.match(request, { cacheName: CACHE, ignoreSearch: true });
+  const hit = build ? await caches.match(request, { cacheName: PREFIX + build, ignoreVary: true })
+                    : await caches.match(request, { cacheName: CACHE, ignoreSearch: true, ignoreVary: true });
   return hit || fetch(request);
 }
 
