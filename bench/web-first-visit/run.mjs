@@ -8,7 +8,8 @@
 //
 // Times are from the navigation's start: the poster painted (its element timing; the first
 // contentful paint for a page without a poster), the game's first frame, and the first tap on START
-// the game takes (real touches at START, every 100 ms from the first frame, until its sound plays).
+// the game takes (real touches at START, every 100 ms once it can be reached, until the fade to the
+// town covers it).
 // Bytes are what came over the wire until that tap. TBT: the main thread's tasks over 50 ms, from
 // the first paint to that tap, each counted beyond its first 50 ms, from a trace.
 import puppeteer from 'puppeteer-core';
@@ -82,8 +83,8 @@ async function visit(browser, url, n) {
   for (let i = 0; i < 300 && tapTaken === null; ++i) {
     const before = await page.evaluate(() => performance.now());
     await page.touchscreen.tap(at.x, at.y);
-    const events = await page.evaluate(() => window.hoshifuru.run('events'));
-    if (events.some((l) => l.includes('"clip":"title_start"'))) tapTaken = before;
+    // Taken: the title's fade to the town covers START (a real-time page keeps no event log).
+    if ((await where()) === null) tapTaken = before;
     else await sleep(100);
   }
   counting = false;
