@@ -1,9 +1,9 @@
 // The game in each browser engine a phone may have, as far as each can be driven here: Chromium as a
 // phone with touch, Firefox ESR and WebKitGTK (the engine of Safari) with the mouse. In each: the
 // title, a tap on START reaching the town, a conversation, the map opened in landscape and closed in
-// portrait, a run to an ending, the gallery
-// after a reload, and the sound context running after the first tap where the engine has a sound
-// device. An engine whose Debian package is missing is skipped, and the skip says which package.
+// portrait, a run to an ending, the gallery after a reload, the sound context running after the
+// first tap where the engine has a sound device, and two tabs sharing one writer of the saves. An
+// engine whose Debian package is missing is skipped, and the skip says which package.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, writeFileSync } from 'node:fs';
@@ -31,7 +31,7 @@ const ENGINES = {
         open: async () => {
           const context = await chrome.browser.createBrowserContext();
           const game = await Game.open(context, chrome.url);
-          return { game, close: () => context.close() };
+          return { game, close: () => context.close(), another: () => Game.open(context, chrome.url) };
         },
         close: () => chrome.close(),
       };
@@ -51,12 +51,15 @@ const ENGINES = {
       return {
         open: async () => {
           const context = await browser.createBrowserContext();
-          const page = await context.newPage();
-          await page.setViewport({ ...VIEWPORT, deviceScaleFactor: 3 });
-          const game = new Game(page);
-          game.pointer = 'mouse';
-          await game.load(url + '?test');
-          return { game, close: () => context.close() };
+          const tab = async () => {
+            const page = await context.newPage();
+            await page.setViewport({ ...VIEWPORT, deviceScaleFactor: 3 });
+            const game = new Game(page);
+            game.pointer = 'mouse';
+            await game.load(url + '?test');
+            return game;
+          };
+          return { game: await tab(), close: () => context.close(), another: tab };
         },
         close: async () => {
           await browser.close();
@@ -74,13 +77,16 @@ const ENGINES = {
       return {
         // A session of its own is a fresh profile: MiniBrowser's automation keeps nothing between them.
         open: async () => {
-          const page = await webkit.newSession();
-          await page.goto(url + '?test');
-          await page.setViewport(VIEWPORT);
-          const game = new Game(page);
-          game.pointer = 'mouse';
-          await game.waitForFirstFrame();
-          return { game, close: () => page.close() };
+          const first = await webkit.newSession();
+          const tab = async (page) => {
+            await page.goto(url + '?test');
+            await page.setViewport(VIEWPORT);
+            const game = new Game(page);
+            game.pointer = 'mouse';
+            await game.waitForFirstFrame();
+            return game;
+          };
+          return { game: await tab(first), close: () => first.close(), another: async () => tab(await first.newTab()) };
         },
         close: async () => {
           await webkit.close();
@@ -126,7 +132,7 @@ for (const [name, engine] of Object.entries(ENGINES)) {
     after(async () => { await browser?.close(); });
 
     test('plays from the title to an ending, and the gallery keeps it after a reload', async () => {
-      browser = await engine.start();
+      browser ??= await engine.start();
       const { game, close } = await browser.open();
       await game.run('wait 1.5');
       assert.equal((await game.node('clearCountText')).text, '0 / 9');
@@ -185,6 +191,25 @@ for (const [name, engine] of Object.entries(ENGINES)) {
       await game.tap('ENDING');
       await game.run('wait 0.5');
       assert.equal(await visible(game, 'rowMgrArray[0].clearObj'), true, 'the gallery marks it reached');
+      await close();
+    });
+
+    test('two tabs share one writer: an ending in one survives a run started in the other', async () => {
+      browser ??= await engine.start();
+      const { game: a, close, another } = await browser.open();
+      await a.useStore({ DATA_HAVING_ITEM: 'ITEM_FISH' });
+      const b = await another();
+      const writes = (g) => g.page.evaluate(() => Module.hoshiStore.writer);
+      assert.deepEqual([await writes(a), await writes(b)], [true, false]);
+      await a.script(['load EndingScene', 'wait 2']);
+      await a.page.evaluate(() => window.hoshifuru.saved());
+      await b.script(['wait 1.5', 'press START', 'wait 2.5', 'wait 4.1', 'press MENU', 'wait 0.4', 'press MENU_SOUND']);
+      await a.page.evaluate(() => window.hoshifuru.saved());
+      const c = await another();
+      await c.run('wait 1.5');
+      assert.equal((await c.node('clearCountText')).text, '1 / 9', "a's ending survives b's run");
+      await c.script(['press START', 'wait 2.5', 'wait 4.1', 'press MENU', 'wait 0.4']);
+      assert.match((await c.node('winMenuSoundImg')).image, /sound_off/, "b's sound setting is kept");
       await close();
     });
   });

@@ -60,13 +60,29 @@ async function command(base, method, path, body) {
   return reply.value;
 }
 
+// A window of a session; the windows of one session share their storage, as a phone's tabs do.
 class WebKitPage {
-  constructor(base, id) {
+  constructor(base, id, handle = null, shared = { current: null }) {
     this.base = base;
     this.id = id;
+    this.handle = handle;
+    this.shared = shared;  // the window the session's commands go to now
     this.mouse = { click: (x, y) => this.click(x, y) };
   }
-  send(method, path, body) { return command(this.base, method, `/session/${this.id}${path}`, body); }
+  async send(method, path, body) {
+    if (!this.handle) this.handle = this.shared.current = await command(this.base, 'GET', `/session/${this.id}/window`);
+    if (this.shared.current !== this.handle) {
+      await command(this.base, 'POST', `/session/${this.id}/window`, { handle: this.handle });
+      this.shared.current = this.handle;
+    }
+    return command(this.base, method, `/session/${this.id}${path}`, body);
+  }
+  // Another tab of the same browser, in a window of its own: a tab behind another runs no animation
+  // frames in WebKitGTK, so its game would not draw its first frame until it came to the front.
+  async newTab() {
+    const { handle } = await this.send('POST', '/window/new', { type: 'window' });
+    return new WebKitPage(this.base, this.id, handle, this.shared);
+  }
   on() {}  // no console events over WebDriver
   async goto(url) { await this.send('POST', '/url', { url }); }
   async reload() { await this.send('POST', '/refresh', {}); }
