@@ -1,4 +1,6 @@
 // hoshifuru: the game. Without arguments it opens a portrait window on the title.
+#include <getopt.h>
+
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -13,9 +15,36 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: hoshifuru [--data-dir DIR] [--size WxH] [--scene NAME] [--headless] [--script FILE|-]\n"
-    "                 [--offline] [--dev-overlay] [--check-root] [--version] [--monkey N [--seed S]]\n";
+const char* kUsage = "usage: hoshifuru [OPTION]...   (hoshifuru --help: every option)\n";
+
+const char* kHelp =
+    "usage: hoshifuru [OPTION]...\n"
+    "Miruteka Hoshifuru, a Japanese adventure game: find the town where the alien lands within seven\n"
+    "days. Without options it opens a portrait window on the title screen.\n"
+    "\n"
+    "  --data-dir=DIR   keep the saves, the share picture and the caches in DIR (default: the saves in\n"
+    "                   $XDG_DATA_HOME/hoshifuru, the caches in $XDG_CACHE_HOME/hoshifuru)\n"
+    "  --size=WxH       the window's size, or a headless frame's, in pixels, 64 to 8192 a side (default:\n"
+    "                   a window the largest 9:16 that fits the screen, then its last size and place;\n"
+    "                   headless 720x1280)\n"
+    "  --scene=NAME     start in TitleScene (the default), GameScene, EndingScene or a scene file\n"
+    "  --headless       no window and no sound device; a virtual clock that moves only when a script waits\n"
+    "  --script=FILE    run the driver script FILE (-: standard input, a line at a time), then exit\n"
+    "  --offline        start with the network reported unreachable\n"
+    "  --dev-overlay    a developer aid, never on for players: a pointer picture that jumps to each tap,\n"
+    "                   with rings that grow around it\n"
+    "  --monkey=N       with --headless: the random-tap soak, N taps, checking the game after each step;\n"
+    "                   exit status 1 when a check fails\n"
+    "  --seed=S         the soak's seed (default 1): the same seed, the same run\n"
+    "  --check-root     count the routes through the stories, print three numbers and exit\n"
+    "  --version        print the version and exit\n"
+    "  -h, --help       print this help and exit\n"
+    "\n"
+    "An option's value may follow it as the next argument (--size 720x1280) or after '='.\n"
+    "Exit status: 0 success; 1 no window could be opened, or a soak check failed; 2 bad arguments, a bad\n"
+    "script line, a broken or missing scene file, no game data, no display or no Japanese font;\n"
+    "3 a script's press or where found no reachable button; 4 a script's node named a node the scene\n"
+    "lacks. The manual: man 6 hoshifuru.\n";
 
 // Each side of the safe area, in pixels: a phone's smallest button still fits at 64, and 8192 is
 // already a 256 MB frame.
@@ -50,50 +79,59 @@ int main(int argc, char** argv) {
         std::cerr << "hoshifuru: " << why << "\n" << kUsage;
         return 2;
     };
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        std::string v;
-        // An option's value is the next argument, unless that is another option ("-" alone is
+    enum { OptDataDir = 256, OptSize, OptScene, OptHeadless, OptScript, OptOffline, OptDevOverlay, OptCheckRoot, OptMonkey, OptSeed, OptVersion };
+    const option longOptions[] = {
+        {"data-dir", required_argument, nullptr, OptDataDir}, {"size", required_argument, nullptr, OptSize},
+        {"scene", required_argument, nullptr, OptScene},      {"headless", no_argument, nullptr, OptHeadless},
+        {"script", required_argument, nullptr, OptScript},    {"offline", no_argument, nullptr, OptOffline},
+        {"dev-overlay", no_argument, nullptr, OptDevOverlay}, {"check-root", no_argument, nullptr, OptCheckRoot},
+        {"monkey", required_argument, nullptr, OptMonkey},    {"seed", required_argument, nullptr, OptSeed},
+        {"version", no_argument, nullptr, OptVersion},        {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;  // our own messages, and the usage line after them
+    // "+": options end at the first other argument, which is refused below; ":": a missing value
+    // is told apart from an unknown option.
+    for (int c, index = -1; (c = getopt_long(argc, argv, "+:h", longOptions, &index)) != -1; index = -1) {
+        // The option as written (an unknown one, or one missing its value, is the last argument read).
+        const std::string a = index >= 0 ? std::string("--") + longOptions[index].name : argv[optind - 1];
+        std::string v = optarg ? optarg : "";
+        // "--script --headless" forgot the script: a value is never another option ("-" alone is
         // standard input).
-        auto value = [&] {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0' || (argv[i + 1][0] == '-' && argv[i + 1][1] != '\0'))
-                return false;
-            v = argv[++i];
-            return v.size() <= kMaxName;
-        };
-        bool takesValue = a == "--data-dir" || a == "--size" || a == "--scene" || a == "--script" ||
-                          a == "--monkey" || a == "--seed";
-        if (takesValue && !value()) {
-            if (v.size() > kMaxName) return refuse(a + " takes a name of at most " + std::to_string(kMaxName) + " bytes");
-            return refuse(a + " needs a value");
-        }
-        if (a == "--data-dir") opt.dataDir = v;
-        else if (a == "--size") {
-            if (!parseSize(v, opt.width, opt.height))
-                return refuse("--size needs WxH with each side from " + std::to_string(kMinSide) + " to " +
-                              std::to_string(kMaxSide) + " pixels, not \"" + v + "\"");
-        } else if (a == "--scene") opt.scene = v;
-        else if (a == "--script") opt.script = v;
-        else if (a == "--monkey") {
-            if (!parseCount(v, monkey.taps)) return refuse("--monkey needs a number of taps, not \"" + v + "\"");
-        } else if (a == "--seed") {
-            long long seed;
-            if (!parseCount(v, seed)) return refuse("--seed needs a non-negative whole number, not \"" + v + "\"");
-            monkey.seed = static_cast<uint64_t>(seed);
-        } else if (a == "--headless") opt.headless = true;
-        else if (a == "--offline") opt.offline = true;
-        else if (a == "--dev-overlay") devOverlay = true;
-        else if (a == "--check-root") checkRoot = true;
-        else if (a == "--version") {
-            std::cout << "hoshifuru " HOSHI_VERSION "\n";
-            return 0;
-        } else if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else {
-            return refuse("bad argument \"" + a + "\"");
+        const bool takesValue = c == OptDataDir || c == OptSize || c == OptScene || c == OptScript || c == OptMonkey || c == OptSeed;
+        const bool joined = std::string(argv[optind - 1]).find('=') != std::string::npos;
+        if (takesValue && (v.empty() || (v[0] == '-' && v.size() > 1 && !joined))) return refuse(a + " needs a value");
+        if (takesValue && v.size() > kMaxName)
+            return refuse(a + " takes a name of at most " + std::to_string(kMaxName) + " bytes");
+        switch (c) {
+            case OptDataDir: opt.dataDir = v; break;
+            case OptSize:
+                if (!parseSize(v, opt.width, opt.height))
+                    return refuse("--size needs WxH with each side from " + std::to_string(kMinSide) + " to " +
+                                  std::to_string(kMaxSide) + " pixels, not \"" + v + "\"");
+                break;
+            case OptScene: opt.scene = v; break;
+            case OptScript: opt.script = v; break;
+            case OptMonkey:
+                if (!parseCount(v, monkey.taps)) return refuse("--monkey needs a number of taps, not \"" + v + "\"");
+                break;
+            case OptSeed: {
+                long long seed;
+                if (!parseCount(v, seed)) return refuse("--seed needs a non-negative whole number, not \"" + v + "\"");
+                monkey.seed = static_cast<uint64_t>(seed);
+                break;
+            }
+            case OptHeadless: opt.headless = true; break;
+            case OptOffline: opt.offline = true; break;
+            case OptDevOverlay: devOverlay = true; break;
+            case OptCheckRoot: checkRoot = true; break;
+            case OptVersion: std::cout << "hoshifuru " HOSHI_VERSION "\n"; return 0;
+            case 'h': std::cout << kHelp; return 0;
+            case ':': return refuse(a + " needs a value");
+            default: return refuse("bad argument \"" + a + "\"");
         }
     }
+    if (optind < argc) return refuse(std::string("bad argument \"") + argv[optind] + "\"");
     if (monkey.taps > 0 && !opt.headless) return refuse("--monkey runs only with --headless");
     if (monkey.taps > 0 && !opt.script.empty()) return refuse("--monkey and --script do not go together");
     // The soak counts every tween alive at a scene change as one that outlived its scene.

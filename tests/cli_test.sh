@@ -32,6 +32,18 @@ case "$err" in *"line 1"*) ;; *) bad "bad line message: $err" ;; esac
 out=$("$bin" --version); check "version" 0 "$?"
 [[ "$out" =~ ^hoshifuru\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || bad "version output: $out"
 
+# --opt=value as well as --opt value; --help names every option, and the manual describes each one.
+run "scene" --size=360x640 --scene="$fixtures/showcase.json"
+check "--opt=value" 0 "$rc"
+run "node" --size=1x1
+check "a bad --size=" 2 "$rc"
+help=$("$bin" --help); check "help" 0 "$?"
+manual="$(dirname "$0")/../packaging/hoshifuru.6.in"
+options=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+[ "$(wc -l <<<"$options")" -ge 12 ] || bad "--help names too few options: $options"
+for o in $options; do
+    grep -qF -- "${o//-/\\-}" "$manual" || bad "the manual does not describe $o"
+done
 # Without a display a window run says so in one line and stops at once, instead of running unseen.
 start=$SECONDS
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$bin" --data-dir "$work/data" 2>&1 >/dev/null)
