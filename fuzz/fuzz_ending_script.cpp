@@ -9,6 +9,7 @@
 #include "data/records.h"
 #include "data/save_keys.h"
 #include "engine/app.h"
+#include "engine/node.h"
 #include "scenes/ending/ending_mgr.h"
 #include "scenes/scene_registry.h"
 
