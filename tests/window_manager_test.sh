@@ -3,7 +3,7 @@
 # played with X input from xdotool as a player would: the framed window fits the screen and comes back
 # to the same place, Alt+Enter fills the screen, F12 leaves a screenshot in the pictures folder and says
 # where, a close mid-run asks first while a close on the title quits at once, and the process is gone
-# soon after its window. Skips (status 77) only where Xvfb, openbox or xdotool is missing.
+# soon after its window (a release build takes well under 0.3 s; the bound allows for sanitizers). Skips (status 77) only where Xvfb, openbox or xdotool is missing.
 set -u
 bin="$1"
 for tool in Xvfb openbox xdotool xwininfo xprop; do
@@ -98,7 +98,7 @@ for size in 1920x1080 1366x768; do
             bad "WM_NAME is not the title in UTF-8: $(xprop -id "$win" WM_NAME)"
         # On the title nothing is lost: a close quits at once.
         close
-        gone_within 1 && ok || bad "$size: closed on the title, the game was still running after ${took} s"
+        gone_within 3 && ok || bad "$size: closed on the title, the game was still running after ${took} s"
         echo "$size launch $run: gone ${took} s after the close"
     done
     [ "${places[0]}" = "${places[1]}" ] && [ "${places[1]}" = "${places[2]}" ] && ok ||
@@ -131,7 +131,7 @@ sleep 1
 kill -0 "$game" 2>/dev/null && ok || bad "a close mid-run quit without asking"
 # A second close quits.
 close
-gone_within 1 && ok || bad "the second close mid-run did not quit (${took} s)"
+gone_within 3 && ok || bad "the second close mid-run did not quit (${took} s)"
 
 echo "$pass passed, $fail failed"
 [ "$fail" -eq 0 ]
