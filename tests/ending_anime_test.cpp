@@ -297,3 +297,23 @@ TEST(EndingAnime, PicturesOfTheCommandPages) {
 }
 
 }  // namespace
+
+// The ray gun's ending: angry from "ANGRY" through the outburst, calm again from the apology on,
+// through the friendly lines, until the attack.
+TEST(EndingAnime, TheWeaponEndingsAlienCalmsDownWithItsApology) {
+    EndingHarness h;
+    EndingMgr& m = h.start("ITEM_WEAPON");
+    const auto pageOf = [&](const std::string& words) {
+        for (size_t i = 0; i < m.speech.messageArray.size(); ++i)
+            if (m.speech.messageArray[i].find(words) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    const int apology = pageOf("少し取り乱しマシタ"), friendly = pageOf("わかってくれれば");
+    ASSERT_GT(apology, 0);
+    ASSERT_TRUE(h.playTo(apology - 1));
+    EXPECT_EQ(h.node("grayImg").picture, m.stage.gAngrySp);
+    ASSERT_TRUE(h.playTo(apology));
+    EXPECT_EQ(h.node("grayImg").picture, m.stage.gStandSp);
+    ASSERT_TRUE(h.playTo(friendly));
+    EXPECT_EQ(h.node("grayImg").picture, m.stage.gStandSp);
+}

@@ -22,6 +22,16 @@ void EndingStage::showAlien(const std::string& picture) { grayImg->picture = pic
 
 void EndingStage::clearStage() { grayMainObj->shown = false; }
 
+namespace {
+// The ray gun's ending: the outburst that "ANGRY" starts ends with the alien's apology (page 16 of
+// 26), and its friendly lines after it are said with a calm face, until its attack.
+constexpr int kWeaponApologyPage = 15;
+}  // namespace
+
+void EndingStage::showTextPage(int messageIndex) {
+    if (e.itemName == "ITEM_WEAPON" && messageIndex == kWeaponApologyPage) showAlien(gStandSp);
+}
+
 void EndingStage::reset() {
     grayImg->pos = {0, grayHeight};
     lightImg->shown = false;

@@ -18,6 +18,8 @@ public:
     Routine alienBackAnime(bool isLast);    // the departure; the last one opens the result panel
     // A command page: true when `body` was one of the command words and its effect has started.
     bool runCommandPage(const std::string& body);
+    // A text page comes up: where the talk turns, the alien's face turns with it.
+    void showTextPage(int messageIndex);
     // The talk is over: the alien leaves the stage to the result panel.
     void clearStage();
 
@@ -31,7 +33,8 @@ public:
     const std::vector<std::string> grayAttackSps = pictures("grayAttackSps", 1, 64);  // the flash, frame by frame
     const std::string gFlowerSp = picture("gFlowerSp"), gFish1Sp = picture("gFish1Sp"), gFish2Sp = picture("gFish2Sp"),
                       gLetterSp = picture("gLetterSp"), gAngrySp = picture("gAngrySp"), gTear1Sp = picture("gTear1Sp"),
-                      gTear2Sp = picture("gTear2Sp"), gAttackSp = picture("gAttackSp"), gHeadSp = picture("gHeadSp");
+                      gTear2Sp = picture("gTear2Sp"), gAttackSp = picture("gAttackSp"), gHeadSp = picture("gHeadSp"),
+                      gStandSp = picture("gStandSp");
     float grayHeight = 0;     // set by the scene's screen fitting
     int itemAnimeStatus = 0;  // 1 once a departure has put the ship light out
 

@@ -128,6 +128,7 @@ void SpeechPanel::messageNext(bool withClick) {
     }
 
     if (withClick) e.soundMgr.playSE(SoundMgr::END_MESSAGE);
+    e.stage.showTextPage(messageIndex);
     isSkip = false;
     serifSkipBtnObj->shown = false;
     serifNextBtnObj->shown = false;
