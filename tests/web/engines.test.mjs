@@ -137,6 +137,15 @@ for (const [name, engine] of Object.entries(ENGINES)) {
       await game.run('wait 1.5');
       assert.equal((await game.node('clearCountText')).text, '0 / 9');
       assert.equal(await audioState(game), 'suspended', 'silent until the first tap');
+      // The whole picture is drawn (read back as the game's own screenshot), WebGL or not.
+      await game.run('shot /data/title.png');
+      const layout = await game.page.evaluate(() => window.hoshifuru.layout());
+      const size = await game.page.evaluate(() => {
+        const v = new DataView(FS.readFile('/data/title.png').buffer);
+        return [v.getUint32(16), v.getUint32(20)];
+      });
+      assert.deepEqual(size, [layout.width, layout.height]);
+      await keepShot(game, `${name}-title`);
 
       await game.tap('START');
       if (engine.sound) {

@@ -9,6 +9,10 @@ EM_JS(int, hoshi_js_page_flag, (const char* name), {
     return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
 });
 
+EM_JS(int, hoshi_js_has_webgl, (), {
+    return document.createElement('canvas').getContext('webgl') ? 1 : 0;
+});
+
 EM_JS(void, hoshi_js_safe_area, (double* out), {
     var probe = document.getElementById('safe-area');
     var s = probe ? getComputedStyle(probe) : null;
@@ -95,6 +99,7 @@ EM_JS(void, hoshi_js_first_frame, (), {
 namespace browser {
 
 bool pageFlag(const char* name) { return hoshi_js_page_flag(name) != 0; }
+bool hasWebGL() { return hoshi_js_has_webgl() != 0; }
 
 Insets safeAreaInsets() {
     double v[4] = {0, 0, 0, 0};

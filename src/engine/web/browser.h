@@ -9,6 +9,8 @@ namespace browser {
 
 // Whether the page address has ?NAME (or &NAME) in its query.
 bool pageFlag(const char* name);
+// Whether the browser gives this page WebGL (it may not: a blocked GPU, a headless browser).
+bool hasWebGL();
 
 struct Insets {
     double top = 0, right = 0, bottom = 0, left = 0;  // CSS pixels

@@ -44,8 +44,11 @@ public:
                     kDataDir, browser::online() && !options.offline),
           audio_(platform_.events, "/sounds") {
         audio_.setLoadLater(true);  // after each scene's first frame, in tick()
+        // Without WebGL, SDL draws in software into a canvas of the CSS size, never more: a canvas at the
+        // device's pixel ratio would show only its top left corner of the picture.
+        Uint32 flags = SDL_WINDOW_RESIZABLE | (browser::hasWebGL() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
         window_ = SDL_CreateWindow("ミルテカ ホシフル", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
-                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   options.height, flags);
         if (!window_) throw SceneError(std::string("cannot open the canvas: ") + SDL_GetError());
         // WebGL draws a whole frame cheaply.
         renderer_ = std::make_unique<SdlRenderer>("/assets/images", window_);
