@@ -288,3 +288,20 @@ TEST(TextFit, EveryTextTheGameShowsFitsItsBoxAndBreaksWellAtEveryShape) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults";
     for (const auto& [name, texts] : setByGame) EXPECT_TRUE(seen.count(name)) << name << " is in no scene file";
 }
+
+// The mirror's panel reaches past the bottom of the screen at every shape, so nothing of the town
+// (the message box's ▼, the footer's hint) peeks out below it.
+TEST(ScreenFitOfWindows, TheMirrorPanelCoversTheScreenBelowIt) {
+    auto scene = load(kScenes[1]);
+    const Node& win = scene->node("winMirrorObj");
+    const Node* panel = nullptr;
+    for (const auto& c : win.children)
+        if (c->kind == NodeKind::Panel && c->fill && (!panel || c->size.y * c->size.x > panel->size.y * panel->size.x))
+            panel = c.get();
+    ASSERT_NE(panel, nullptr);
+    for (const Shape& shape : {Shape{720, 1280}, Shape{1080, 2340}, Shape{1536, 2048}, Shape{1242, 2688}}) {
+        const ScreenFit fit = ScreenFit::forSafeArea(shape.w, shape.h);
+        const float bottom = worldXform(*panel).centre.y - panel->size.y / 2;
+        EXPECT_LT(bottom, -fit.visible.y / 2) << shape.w << "x" << shape.h;
+    }
+}
