@@ -6,10 +6,14 @@
 #include <string>
 
 #include "engine/app.h"
+#include "engine/node.h"
+#include "engine/scene.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "scenes/scene_registry.h"
+#include "../tests/temp_dir.h"
 
 struct Session {
+    TempDir dataDir{"hoshifuru_bench"};
     Platform platform;
     RecorderAudio audio{platform.events, nullptr};
     App app;
@@ -17,7 +21,7 @@ struct Session {
     bool drawEveryFrame = false;
 
     Session(int w, int h)
-        : platform(std::make_unique<MemorySaveStore>(), std::filesystem::temp_directory_path(), true),
+        : platform(std::make_unique<MemorySaveStore>(), dataDir.path, true),
           app(HOSHI_ASSETS_DIR, platform, audio, ScreenFit::forSafeArea(w, h)),
           renderer(std::filesystem::path(HOSHI_ASSETS_DIR) / "images", w, h) {
         registerGameScenes(app);

@@ -10,19 +10,20 @@
 #include "engine/app.h"
 #include "engine/driver.h"
 #include "engine/scene.h"
+#include "../tests/temp_dir.h"
 
 namespace {
 
 struct Headless {
-    Platform platform{std::make_unique<MemorySaveStore>(), std::filesystem::temp_directory_path(), true};
+    explicit Headless(const std::filesystem::path& dataDir) : platform(std::make_unique<MemorySaveStore>(), dataDir, true) {
+        app.loadScene(std::string(HOSHI_SOURCE_DIR) + "/tests/fixtures/showcase.json");
+        driver.advanceFrames = [](int64_t) {};
+    }
+    Platform platform;
     RecorderAudio audio{platform.events, nullptr};
     App app{std::filesystem::path(HOSHI_SOURCE_DIR) / "assets", platform, audio, ScreenFit::forSafeArea(720, 1280)};
     std::ostringstream out;
     Driver driver{app, out};
-    Headless() {
-        app.loadScene(std::string(HOSHI_SOURCE_DIR) + "/tests/fixtures/showcase.json");
-        driver.advanceFrames = [](int64_t) {};
-    }
 };
 
 bool leftOut(const std::string& line) {
@@ -36,7 +37,8 @@ bool leftOut(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Headless* h = new Headless();
+    static TempDir dataDir{"hoshifuru_fuzz_driver"};  // removed as the fuzzer exits
+    static Headless* h = new Headless(dataDir.path);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
     while (std::getline(in, line)) {

@@ -12,20 +12,24 @@
 #include "engine/node.h"
 #include "scenes/ending/ending_mgr.h"
 #include "scenes/scene_registry.h"
+#include "../tests/temp_dir.h"
 
 namespace {
 
 struct Harness {
-    Platform platform{std::make_unique<MemorySaveStore>(), std::filesystem::temp_directory_path(), true};
+    explicit Harness(const std::filesystem::path& dataDir) : platform(std::make_unique<MemorySaveStore>(), dataDir, true) {
+        registerGameScenes(app);
+    }
+    Platform platform;
     RecorderAudio audio{platform.events, nullptr};
     App app{std::filesystem::path(HOSHI_SOURCE_DIR) / "assets", platform, audio, ScreenFit::forSafeArea(720, 1280)};
-    Harness() { registerGameScenes(app); }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Harness* h = new Harness();
+    static TempDir dataDir{"hoshifuru_fuzz_ending"};  // removed as the fuzzer exits
+    static Harness* h = new Harness(dataDir.path);
     std::string text(reinterpret_cast<const char*>(data), size);
     h->platform.store().setString(SaveKeys::DATA_HAVING_ITEM, size % 2 ? "ITEM_FISH" : "ITEM_WEAPON");
     h->app.loadScene("EndingScene");

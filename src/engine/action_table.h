@@ -2,6 +2,7 @@
 // words that may follow it ("mirror:" + "UP", "0", ...), and its handler. The actions a scene file may
 // use are exactly the table's, so a button can never be accepted at load and then ignored when tapped.
 #pragma once
+#include <charconv>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -92,4 +93,13 @@ inline std::vector<std::string> numberWords(int count, int first = 0) {
     std::vector<std::string> out;
     for (int i = first; i < first + count; ++i) out.push_back(std::to_string(i));
     return out;
+}
+
+// The other way: a word of numberWords(count) as its number, or -1 for any other word.
+inline int numberWordIndex(const std::string& word, int count) {
+    int n = -1;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, n);
+    if (word.empty() || ec != std::errc() || ptr != end || n < 0 || n >= count) return -1;
+    return n;
 }

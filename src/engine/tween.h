@@ -26,6 +26,9 @@ class Tweener {
 public:
     enum class Prop { Color, Move, Scale, Wait, Callback };
     Prop prop = Prop::Wait;
+    // A plain pointer, safe because a scene's nodes live as long as the scene and its tweens: nodes are
+    // added, hidden and shown, never removed. Code that ever removes a node must kill its tweens first
+    // (TweenManager::killTweensOf).
     Node* target = nullptr;
     Color toColor;
     Vec2 toVec;

@@ -54,10 +54,6 @@ void SoundMgr::playSE(int index, float vol) {
     playShared(index);
 }
 
-void SoundMgr::playBGM() {
-    if (!audioSources.empty()) audio_.play(shared(), "", -1);
-}
-
 void SoundMgr::stopSE(int index) {
     if (soundKbn != 1 || audioSources.empty() || index < 0) return;
     if (index <= 9) {

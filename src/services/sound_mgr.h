@@ -39,7 +39,6 @@ public:
     void playSE(int index);
     // The developer sound test: plays even with sound off, at `vol` on the shared channel.
     void playSE(int index, float vol);
-    void playBGM();
     void stopSE(int index);
 
     std::vector<size_t> audioSources;

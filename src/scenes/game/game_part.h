@@ -10,6 +10,9 @@
 class GameMgr;
 using GameActions = ActionTable<GameMgr>;
 
+// The title's and the ending's parts (title_part.h, ending_part.h) have the same shape; each scene keeps
+// a base of its own so that its parts name their controller as the scene's code does (g, t, e) and
+// each base carries its scene's own helpers (seqOf here, the setting pictures there).
 class GamePart : public BoundNodes {
 public:
     GameMgr& g;

@@ -1,6 +1,5 @@
 // The detective's locked box: nine panes, each stepping through the palette on a tap. The colours
 // the towns' names and white shapes point to open it, and the conversation goes on.
-#include <charconv>
 #include "scenes/game/mirror_window.h"
 
 #include "engine/node.h"
@@ -11,15 +10,6 @@ namespace {
 constexpr int PANE_COUNT = 9;
 // The open box stays on screen this long before the detective speaks again.
 constexpr float SOLVED_SECONDS = 1.5f;
-
-// "0".."8" as a pane index, or -1 for anything else.
-int paneIndex(const std::string& text) {
-    int n = -1;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, n);
-    if (ec != std::errc() || ptr != end || text.empty() || n < 0 || n >= PANE_COUNT) return -1;
-    return n;
-}
 
 }  // namespace
 
@@ -75,7 +65,7 @@ void MirrorWindow::pushMirrorBtn(const std::string& btnName) {
         g.scene.routines.start(g.conversationBack());
         return;
     }
-    int n = paneIndex(btnName);
+    int n = numberWordIndex(btnName, PANE_COUNT);
     if (n < 0 || mirrorCls.empty()) return;
 
     mirrorArray[n] = (mirrorArray[n] + 1) % static_cast<int>(mirrorCls.size());

@@ -1,6 +1,5 @@
 // The lost phone's lock screen: four dials that each step 0..9. When all four show the code, the
 // locked phone in the player's hand becomes the unlocked one.
-#include <charconv>
 #include "scenes/game/unlock_window.h"
 
 #include "data/const.h"
@@ -13,15 +12,6 @@ constexpr int DIAL_COUNT = 4;
 constexpr int DIGIT_COUNT = 10;
 // How long the red digits stay before the phone in hand changes.
 constexpr float SOLVED_SECONDS = 1.0f;
-
-// "0".."3" as a dial index, or -1 for anything else.
-int dialIndex(const std::string& text) {
-    int n = -1;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, n);
-    if (ec != std::errc() || ptr != end || text.empty() || n < 0 || n >= DIAL_COUNT) return -1;
-    return n;
-}
 
 }  // namespace
 
@@ -56,7 +46,7 @@ void UnlockWindow::pushUnlockBtn(const std::string& btnName) {
         winUnlockObj->shown = false;
         return;
     }
-    int n = dialIndex(btnName);
+    int n = numberWordIndex(btnName, DIAL_COUNT);
     if (n < 0) return;
 
     unlockArray[n] = (unlockArray[n] + 1) % DIGIT_COUNT;
