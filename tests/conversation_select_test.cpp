@@ -81,6 +81,8 @@ struct Row {
     std::vector<std::string> expected;
 };
 
+// One row a line, as the story reads.
+// clang-format off
 const std::vector<Row> kRows{
     // fishmonger
     {"fishmonger at first", 0, 0, {}, {}, "ITEM_NONE", true, {"MESS_0_0_N"}},
@@ -187,6 +189,7 @@ const std::vector<Row> kRows{
      {{"DATA_ANGRY", 6}, {"DATA_ANG_A_1", 1}, {"DATA_ANG_A_2", 1}, {"DATA_ANG_A_3", 1}, {"DATA_ANG_B_3", 2}}, {},
      "ITEM_NONE", true, {"MESS_6_0_N"}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -31,6 +31,9 @@ Routine _waitConnectReward(VideoSlot v) {
 void createAndLoad(const VideoSlot& v) {
     v.slot = v.ctx.ads.createRewardedAd(v.unit);
     RewardedAd& ad = *v.slot;
+    // The two nodes are the waiting sign and the button the window handed over: swapping them as the
+    // video loads and closes is the one thing this service does to a window, and it does it for two
+    // scenes' windows alike, so they stay plain nodes rather than a callback each.
     ad.onAdLoaded = [v] {
         v.waitObj->shown = false;
         v.btnObj->shown = true;
