@@ -9,6 +9,10 @@
 #
 #   HOSHI_WEB_CACHE   the library cache (default: ${XDG_CACHE_HOME:-~/.cache}/hoshifuru-web)
 #   HOSHI_JOBS        parallel jobs (default: up to 8)
+#   HOSHI_CMAKE_ARGS  the release's names and links (cmake/release.cmake), e.g. -DHOSHI_HOMEPAGE=...
+#   HOSHI_AD_CLIENT, HOSHI_AD_SCRIPT   the publisher id and the script address of the ad placement API
+#                     for HTML5 games, both set by whoever hosts the page: the hints' rewarded videos
+#                     then go through it (without them the hints open at once)
 #   --no-measure      skip the first-frame measurement
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -469,3 +469,63 @@ TEST_F(TitleVideo, ClosingAVideoBringsTheWaitingSignBackAndLoadsTheNext) {
     EXPECT_EQ(h.store().getString("DATA_HINT_5", "none"), "none") << "closed before the reward";
     EXPECT_TRUE(h.node(TitleHarness::row(5, "rowBtnObj")).shown);
 }
+
+// --- A real network's rewarded videos (the web page's ad placement API) ---------------------------
+
+// Answers only when the test says so, as a page's API answers whenever it likes.
+struct FakeNetwork final : AdNetwork {
+    int requests = 0, shows = 0;
+    void request() override { ++requests; }
+    void show() override { ++shows; }
+};
+
+TEST_F(TitleVideo, ANetworksVideoIsOfferedWatchedAndClosedThroughItsAnswers) {
+    FakeNetwork net;
+    h.app.ads().useNetwork(&net);
+    h.start();
+    EXPECT_EQ(net.requests, 1);
+    EXPECT_EQ(countType(h.events(), "banner"), 0) << "the network has no banner";
+    EXPECT_TRUE(waiting()) << "nothing is offered until the network says so";
+    h.app.ads().networkAnswer(AdNetwork::Answer::Offered);
+    h.wait(1.0 / 60);
+    EXPECT_TRUE(ready());
+
+    h.press("ENDING");
+    h.press("row:5");
+    h.events();
+    h.press("HINT_YES");
+    EXPECT_EQ(net.shows, 1);
+    forEachNode(h.app.overlay(), [](const Node& n) { EXPECT_FALSE(n.name == "adVideoObj" && n.shown) << "the network plays it"; });
+    h.wait(10);
+    EXPECT_EQ(h.store().getString("DATA_HINT_5", "none"), "none") << "no reward before the network gives it";
+    h.app.ads().networkAnswer(AdNetwork::Answer::Rewarded);
+    h.app.ads().networkAnswer(AdNetwork::Answer::Closed);
+    h.wait(1.0 / 60);
+    std::vector<nlohmann::json> ev = h.events();
+    EXPECT_EQ(countAdEvents(ev, "reward"), 1);
+    EXPECT_EQ(countAdEvents(ev, "closed"), 1);
+    EXPECT_EQ(net.requests, 2) << "the next video is asked for";
+    h.wait(2.0);
+    EXPECT_NE(h.store().getString("DATA_HINT_5", "none"), "none") << "the reward opened the row";
+}
+
+TEST_F(TitleVideo, ANetworkWithNoVideoIsAFailedLoadRetriedAndAnEarlyCloseEarnsNothing) {
+    FakeNetwork net;
+    h.app.ads().useNetwork(&net);
+    h.start();
+    h.app.ads().networkAnswer(AdNetwork::Answer::Unavailable);
+    h.wait(1.0 / 60);
+    EXPECT_EQ(countAdEvents(h.events(), "failed_to_load"), 1);
+    h.wait(2.0);
+    EXPECT_EQ(net.requests, 2) << "asked again after the 2 s wait";
+    h.app.ads().networkAnswer(AdNetwork::Answer::Offered);
+    h.wait(1.0 / 60);
+    h.press("ENDING");
+    h.press("row:3");
+    h.press("HINT_YES");
+    h.app.ads().networkAnswer(AdNetwork::Answer::Closed);
+    h.wait(2.0);
+    EXPECT_EQ(h.store().getString("DATA_HINT_3", "none"), "none");
+    EXPECT_TRUE(h.node(TitleHarness::row(3, "rowBtnObj")).shown);
+    EXPECT_EQ(net.requests, 3) << "a new video after the close";
+}

@@ -16,7 +16,16 @@ rm -f "$dist"/*.br "$dist"/*.gz "$dist/index.html" "$dist/sw.js"
 mapfile -t files < <(cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
 build="$( (cd "$dist" && cat "${files[@]}") | cat - "$page/index.html" "$page/sw.js" | sha256sum | cut -c1-16)"
 sizes="{ 'hoshifuru.wasm': $(stat -c %s "$dist/hoshifuru.wasm"), 'hoshifuru.data': $(stat -c %s "$dist/hoshifuru.data") }"
-sed -e "s|@BUILD@|$build|g" -e "s|@SIZES@|$sizes|" "$page/index.html" >"$dist/index.html"
+# The ad placement API for HTML5 games, where whoever hosts the page names its publisher id and
+# script (HOSHI_AD_CLIENT, HOSHI_AD_SCRIPT): its script and the snippet that defines adBreak.
+ad=""
+if [ -n "${HOSHI_AD_CLIENT:-}" ] && [ -n "${HOSHI_AD_SCRIPT:-}" ]; then
+    ad="<script async data-ad-client=\"$HOSHI_AD_CLIENT\" src=\"$HOSHI_AD_SCRIPT\" crossorigin=\"anonymous\"></script>
+<script>window.adsbygoogle = window.adsbygoogle || []; var adBreak = adConfig = function (o) { adsbygoogle.push(o); }; adConfig({ preloadAdBreaks: 'on' });</script>"
+fi
+sed -e "s|@BUILD@|$build|g" -e "s|@SIZES@|$sizes|" "$page/index.html" |
+    HOSHI_AD="$ad" /usr/bin/python3 -c 'import os, sys; sys.stdout.write(sys.stdin.read().replace("<!-- @AD_PLACEMENT@ -->", os.environ["HOSHI_AD"]))' \
+    >"$dist/index.html"
 
 addresses=("./")
 for f in "${files[@]}"; do

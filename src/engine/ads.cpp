@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "engine/node.h"
@@ -89,6 +90,7 @@ void AdService::initialize(const std::function<void()>& done) {
 }
 
 void AdService::showBanner(const std::string& /*unit*/, const AdRequest& /*request*/) {
+    if (network_) return;  // a network of rewarded videos only
     platform_.events.push({{"type", "banner"}});
     bannerObj_->shown = true;
 }
@@ -101,6 +103,11 @@ void AdService::load(const std::shared_ptr<RewardedAd>& ad, const AdRequest& /*r
     if (!ad) return;
     event("load");
     ad->loaded_ = false;
+    if (platform_.reachable() && network_) {
+        asked_ = ad;
+        network_->request();
+        return;
+    }
     if (platform_.reachable()) {
         pending_.push_back({ad, now_ + LOAD_SECONDS});
         return;
@@ -121,8 +128,39 @@ void AdService::show(const std::shared_ptr<RewardedAd>& ad) {
     video_ = ad;
     videoStart_ = now_;
     rewarded_ = false;
+    if (network_) {
+        network_->show();
+        return;
+    }
     videoObj_->shown = true;
     showProgress(0);
+}
+
+void AdService::takeAnswer(AdNetwork::Answer a) {
+    switch (a) {
+        case AdNetwork::Answer::Offered:
+            if (auto ad = asked_.lock()) {
+                ad->loaded_ = true;
+                event("loaded");
+                if (ad->onAdLoaded) ad->onAdLoaded();
+            }
+            break;
+        case AdNetwork::Answer::Unavailable:
+            if (auto ad = asked_.lock(); ad && !video_) {
+                ad->loaded_ = false;
+                event("failed_to_load");
+                if (ad->onAdFailedToLoad) ad->onAdFailedToLoad();
+            }
+            break;
+        case AdNetwork::Answer::Rewarded:
+            if (video_ && !rewarded_) {
+                rewarded_ = true;
+                event("reward");
+                if (video_->onUserEarnedReward) video_->onUserEarnedReward();
+            }
+            break;
+        case AdNetwork::Answer::Closed: closeVideo(); break;
+    }
 }
 
 void AdService::showProgress(double played) {
@@ -144,6 +182,7 @@ void AdService::closeVideo() {
 
 void AdService::update(double now) {
     now_ = now;
+    for (AdNetwork::Answer a : std::exchange(answers_, {})) takeAnswer(a);
     for (size_t i = 0; i < pending_.size();) {
         if (pending_[i].readyAt > now + 1e-6) {
             ++i;
@@ -156,7 +195,7 @@ void AdService::update(double now) {
         event("loaded");
         if (ad->onAdLoaded) ad->onAdLoaded();
     }
-    if (video_ && !rewarded_) {
+    if (video_ && !rewarded_ && !network_) {
         double left = VIDEO_SECONDS - (now - videoStart_);
         if (left <= 1e-6) {
             rewarded_ = true;
@@ -172,6 +211,7 @@ void AdService::update(double now) {
 
 void AdService::forgetScene() {
     pending_.clear();
+    asked_.reset();
     if (video_) {
         video_.reset();
         videoObj_->shown = false;

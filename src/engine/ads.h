@@ -4,6 +4,10 @@
 // earned and the video closes itself, so that what it unlocks is seen; its close
 // button (action AD_CLOSE) is there from the start, and closing early earns nothing. The banner is a
 // strip at the bottom edge. Notifications run on the frame loop, in update().
+//
+// Where a real ad network is given (a web page with the ad placement API), rewarded videos come from
+// it instead: it is asked for one at each load and plays it itself; there is no banner and no panel
+// of ours. Its answers may come at any time and are taken in update(), as the simulation's are.
 #pragma once
 #include <functional>
 #include <memory>
@@ -14,6 +18,17 @@ class Node;
 #include "engine/platform.h"
 
 struct AdRequest {};
+
+// A real network's rewarded videos. request() asks for one video; the network answers through the
+// service it was given: offered() (one is ready to show) or unavailable(). show() plays the offered
+// one; then rewarded() if it was watched to its reward, and closed() when it is over either way.
+class AdNetwork {
+public:
+    enum class Answer { Offered, Unavailable, Rewarded, Closed };
+    virtual ~AdNetwork() = default;
+    virtual void request() = 0;
+    virtual void show() = 0;
+};
 
 class RewardedAd {
 public:
@@ -48,6 +63,12 @@ public:
     void closeVideo();
     bool videoShowing() const { return static_cast<bool>(video_); }
 
+    // From now on rewarded videos come from `network` (which must outlive the service), and no
+    // banner shows.
+    void useNetwork(AdNetwork* network) { network_ = network; }
+    // An answer of the network, taken at the next update().
+    void networkAnswer(AdNetwork::Answer a) { answers_.push_back(a); }
+
     void update(double now);
     // Bottom edge of the canvas, in canvas units, for placing the banner.
     void layout(float canvasHeight);
@@ -61,6 +82,7 @@ private:
     };
     void event(const char* name);
     void buildOverlay();
+    void takeAnswer(AdNetwork::Answer a);
 
     Platform& platform_;
     Node& overlay_;
@@ -75,4 +97,7 @@ private:
     double videoStart_ = 0;
     bool rewarded_ = false;
     double now_ = 0;
+    AdNetwork* network_ = nullptr;
+    std::weak_ptr<RewardedAd> asked_;  // the video asked of the network
+    std::vector<AdNetwork::Answer> answers_;
 };

@@ -71,6 +71,44 @@ EM_JS(void, hoshi_js_open, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener');
 });
 
+EM_JS(int, hoshi_js_ad_ready, (), {
+    return typeof window.adBreak === 'function' ? 1 : 0;
+});
+
+// Answers: 0 offered, 1 unavailable, 2 rewarded, 3 closed (AdNetwork::Answer's order).
+EM_JS(void, hoshi_js_ad_request, (), {
+    var answer = function (a) { Module.ccall('hoshi_ad_answer', null, ['number'], [a]); };
+    var brk = { offered: false, shown: false };
+    Module.hoshiAdBreak = brk;
+    window.adBreak({
+        type: 'reward',
+        name: 'hint',
+        beforeAd: function () { Module.hoshiAdPlaying = true; },
+        afterAd: function () { Module.hoshiAdPlaying = false; },
+        beforeReward: function (showAdFn) {
+            brk.offered = true;
+            brk.showAdFn = showAdFn;
+            answer(0);
+        },
+        adDismissed: function () {},
+        adViewed: function () { answer(2); },
+        adBreakDone: function () {
+            // A break that never played is no video; one that played is over, watched or not.
+            answer(brk.shown ? 3 : 1);
+        },
+    });
+});
+
+EM_JS(void, hoshi_js_ad_show, (), {
+    var brk = Module.hoshiAdBreak;
+    if (!brk || !brk.showAdFn || brk.shown) {
+        Module.ccall('hoshi_ad_answer', null, ['number'], [3]);
+        return;
+    }
+    brk.shown = true;
+    brk.showAdFn();
+});
+
 EM_JS(void, hoshi_js_save_data, (), {
     Module.hoshiSaveData();
 });
@@ -122,6 +160,9 @@ bool share(const std::string& text, const std::string& link, const std::string& 
 
 void copyToClipboard(const std::string& text) { hoshi_js_copy(text.c_str()); }
 void openInNewTab(const std::string& url) { hoshi_js_open(url.c_str()); }
+bool adPlacementReady() { return hoshi_js_ad_ready() != 0; }
+void requestRewardedAd() { hoshi_js_ad_request(); }
+void showRewardedAd() { hoshi_js_ad_show(); }
 void saveDataFolder() { hoshi_js_save_data(); }
 bool storeWriter() { return hoshi_js_store_writer() != 0; }
 void sendToStoreWriter(const std::string& message) { hoshi_js_store_send(message.c_str()); }

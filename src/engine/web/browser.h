@@ -28,6 +28,14 @@ bool share(const std::string& text, const std::string& link, const std::string& 
 void copyToClipboard(const std::string& text);
 void openInNewTab(const std::string& url);
 
+// The ad placement API for HTML5 games, where whoever hosts the page has set it up (its script and
+// publisher id in the page define adBreak). A rewarded break is asked for; its beforeReward offers the
+// video, adViewed earns the reward, adBreakDone ends it: each comes back through hoshi_ad_answer
+// (web_face.cpp) as an AdNetwork::Answer.
+bool adPlacementReady();
+void requestRewardedAd();
+void showRewardedAd();
+
 // Writes the data folder to IndexedDB soon (writes close together are saved together); only the tab
 // that writes the saves does (page/hoshifuru.js).
 void saveDataFolder();

@@ -34,6 +34,13 @@ std::string keyName(SDL_Keycode k) {
     return n;
 }
 
+// The page's ad placement API as the ad service's network.
+class PageAdNetwork final : public AdNetwork {
+public:
+    void request() override { browser::requestRewardedAd(); }
+    void show() override { browser::showRewardedAd(); }
+};
+
 class WebGame {
 public:
     WebGame(const RunOptions& options, bool testClock)
@@ -54,8 +61,13 @@ public:
         renderer_ = std::make_unique<SdlRenderer>("/assets/images", window_);
         app_ = std::make_unique<App>("/assets", platform_, audio_, fitToSafeArea());
         if (options.registerScenes) options.registerScenes(*app_);
-        // Players get no simulated advertising (as on the desktop); ?test pages keep the phone's.
-        app_->setDesktopPlayers(!testClock_);
+        // Players get no simulated advertising (as on the desktop): hints open at once, or, where the
+        // page has the ad placement API, after its rewarded video. ?test pages keep the phone's.
+        if (!testClock_ && browser::adPlacementReady()) {
+            app_->ads().useNetwork(&adNetwork_);
+        } else {
+            app_->setDesktopPlayers(!testClock_);
+        }
         platform_.setPageAddress(browser::pageAddress());
         platform_.hooks.openURL = [](const std::string& url) {
             browser::openInNewTab(url);
@@ -127,6 +139,7 @@ public:
     int64_t frameIndex() const { return app_->frameIndex(); }
     Platform& platform() { return platform_; }
     TabStore& store() { return static_cast<TabStore&>(platform_.store()); }
+    AdService& ads() { return app_->ads(); }
 
     // Where a frame pixel of the driver (`where`, `tap`) is on the page, in CSS pixels.
     std::string layout() const {
@@ -255,6 +268,7 @@ private:
     std::unique_ptr<App> app_;
     std::ostringstream driverOut_;
     std::unique_ptr<Driver> driver_;
+    PageAdNetwork adNetwork_;
     SDL_Rect area_{0, 0, 1, 1};
     std::optional<SDL_FingerID> finger_;  // the finger down on the canvas
     double ratio_ = 1;
@@ -308,6 +322,10 @@ EMSCRIPTEN_KEEPALIVE const char* hoshi_store_values() {
 
 EMSCRIPTEN_KEEPALIVE void hoshi_store_become_writer() {
     if (game) game->store().becomeWriter();
+}
+
+EMSCRIPTEN_KEEPALIVE void hoshi_ad_answer(int answer) {
+    if (game && answer >= 0 && answer <= 3) game->ads().networkAnswer(static_cast<AdNetwork::Answer>(answer));
 }
 
 EMSCRIPTEN_KEEPALIVE void hoshi_share_failed(const char* text, const char* link) {
