@@ -259,6 +259,7 @@ void App::render() {
     std::vector<std::pair<Node*, Color>> restore = applyButtonLooks();
     renderer_->render(scene_ ? scene_->root.get() : nullptr, overlay_.get(), fit_);
     for (auto& [node, color] : restore) node->color = color;
+    if (renderer_->held()) return;  // drawn again next frame
     lastRenderHash_ = visualHash();
     renderedOnce_ = true;
 }
@@ -322,6 +323,7 @@ bool App::needsRender() { return !renderedOnce_ || visualHash() != lastRenderHas
 
 double App::idleSeconds() const {
     if (!scene_) return 0.1;
+    if (renderer_ && renderer_->held()) return 0;
     const bool ambient = scene_->tweens.animatingOnlyAmbient();
     if ((scene_->tweens.animating() && !ambient) || overlayTweens_.animating() || ads_.videoShowing() || notice_->shown ||
         !keysDown_.empty())

@@ -14,4 +14,7 @@ public:
     virtual bool savePNG(const std::filesystem::path& file) = 0;
     // A new scene was loaded: what only the old one drew may go.
     virtual void sceneChanged() {}
+    // The last render() left the frame as it was: pictures it needs are still being made. The next
+    // frame should come soon and draw again.
+    virtual bool held() const { return false; }
 };

@@ -88,28 +88,38 @@ std::vector<SDL_Surface*> PictureStore::load(const std::vector<Request>& request
     {
         BackgroundJobs jobs(static_cast<int>(requests.size()), [&](int k) {
             const size_t i = order[static_cast<size_t>(k)];
-            const Request& r = requests[i];
-            const Source* src = sources[i];
-            if (!src) {
-                out[i] = IMG_Load((imagesDir_ / r.name).c_str());
-                return;
-            }
-            if (!src->ok) return;
-            SDL_Surface* s = disk_ ? disk_->load(src->hash, r.w, r.h, variantOf(r)) : nullptr;
-            if (!s) {
-                s = rasterise(*src, r);
-                fresh[i] = s != nullptr;
-            }
-            out[i] = s;
+            bool made = false;
+            out[i] = make(sources[i], requests[i], made);
+            fresh[i] = made;
         });
         if (meanwhile) meanwhile();
         jobs.wait();
     }
-    for (size_t i = 0; i < requests.size(); ++i) {
-        if (!out[i]) std::cerr << "hoshifuru: cannot load picture " << (imagesDir_ / requests[i].name).string() << "\n";
-        if (fresh[i] && disk_) toKeep_[out[i]] = {sources[i]->hash, requests[i].w, requests[i].h, variantOf(requests[i])};
-    }
+    for (size_t i = 0; i < requests.size(); ++i)
+        if (fresh[i]) keepOnRelease(out[i], sources[i], requests[i]);
     return out;
+}
+
+const PictureStore::Source* PictureStore::prepare(const Request& r) { return isSvg(r.name) ? &source(r.name) : nullptr; }
+
+SDL_Surface* PictureStore::make(const Source* src, const Request& r, bool& fresh) const {
+    fresh = false;
+    SDL_Surface* s = nullptr;
+    if (!src) {
+        s = isSvg(r.name) ? nullptr : IMG_Load((imagesDir_ / r.name).c_str());
+    } else if (src->ok) {
+        s = disk_ ? disk_->load(src->hash, r.w, r.h, variantOf(r)) : nullptr;
+        if (!s) {
+            s = rasterise(*src, r);
+            fresh = s != nullptr;
+        }
+    }
+    if (!s) std::cerr << "hoshifuru: cannot load picture " << (imagesDir_ / r.name).string() << "\n";
+    return s;
+}
+
+void PictureStore::keepOnRelease(SDL_Surface* s, const Source* src, const Request& r) {
+    if (s && src && disk_) toKeep_[s] = {src->hash, r.w, r.h, variantOf(r)};
 }
 
 std::optional<std::pair<int, int>> PictureStore::rasterSize(const Request& r) const {

@@ -48,13 +48,23 @@ public:
     std::vector<std::optional<RasterDiskCache::Hit>> cached(const std::vector<Request>& requests);
     bool readCached(const RasterDiskCache::Hit& hit, void* pixels, int pitch);
 
-private:
+    // A picture's file as read (SVG) or to be read (PNG). Read on the caller's thread; made on any.
     struct Source {
         bool ok = false;
         std::string text;
         uint64_t hash = 0;
         Vec2 size;
     };
+    // The source a request is made from (null for an SVG that cannot be read, or for a PNG); stays
+    // where it is for the store's life.
+    const Source* prepare(const Request& r);
+    // One surface, from the disk cache or rasterised (`fresh`), or the PNG loaded: safe on several
+    // threads at once. Null when it failed.
+    SDL_Surface* make(const Source* src, const Request& r, bool& fresh) const;
+    // A surface make() rasterised goes to the disk cache when released.
+    void keepOnRelease(SDL_Surface* s, const Source* src, const Request& r);
+
+private:
     Source& source(const std::string& name);
     SDL_Surface* rasterise(const Source& src, const Request& r) const;
 

@@ -167,6 +167,7 @@ int runGame(const RunOptions& options) {
             window->pixelSize(ow, oh);
             renderer = std::make_unique<SdlRenderer>(assets / "images", ow, oh, window->window());
             window->setRenderer(renderer.get());
+            renderer->setMakeAhead(true);  // no frame of a shown window stops to rasterise
             app.setFit(ScreenFit::forSafeArea(ow, oh));
             platform.hooks.openURL = [assets](const std::string& url) {
                 std::string target = isShippedPage(url) ? fileURL(assets / url) : url;

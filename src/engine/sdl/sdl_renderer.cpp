@@ -119,6 +119,19 @@ void SdlRenderer::resize(int width, int height) {
     else std::cerr << "hoshifuru: cannot make a " << width << "x" << height << " frame: " << SDL_GetError() << "\n";
     unshown_.clear();
     unshownWhole_ = true;
+    shownOnce_ = false;
+    if (ahead_) ahead_->clear();
+    aheadPending_ = ahead_ != nullptr;
+}
+
+void SdlRenderer::setMakeAhead(bool on) {
+#ifdef HOSHI_NO_THREADS
+    (void)on;  // no thread to make them on
+#else
+    if (on && !ahead_) ahead_ = std::make_unique<RasterAhead>(store_);
+    if (!on) ahead_.reset();
+    aheadPending_ = on;
+#endif
 }
 
 void SdlRenderer::sceneChanged() {
@@ -129,6 +142,8 @@ void SdlRenderer::sceneChanged() {
     wholeNext_ = true;
     releasePending_ = true;
     keepLabels_ = true;
+    if (ahead_) ahead_->clear();  // the old scene's windows will not open now
+    aheadPending_ = ahead_ != nullptr;
     PixelMemory::releaseScratch();
 }
 
@@ -141,11 +156,21 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
     wanted_.clear();
     wantedKeys_.clear();
     drawTree(scene, overlay, fit);
-    if (!wanted_.empty()) makeTextures(wanted_, [&] {
+    auto setLabels = [&] {
         settingLabels_ = true;
         drawTree(scene, overlay, fit);
         settingLabels_ = false;
-    });
+    };
+    held_ = false;
+    if (!wanted_.empty()) {
+        if (!ahead_) {
+            makeTextures(wanted_, setLabels);
+        } else if (!texturesFromAhead(setLabels)) {
+            gathering_ = false;
+            held_ = true;  // the last frame stands
+            return;
+        }
+    }
     gathering_ = false;
     ops_.clear();
     drawTree(scene, overlay, fit);
@@ -171,6 +196,21 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
     wholeNext_ = !keeps;
     lastRegions_ = regions ? regions->size() : 0;
     keepLabels_ = false;
+    shownOnce_ = true;
+    if (aheadPending_) {
+        aheadPending_ = false;
+        std::vector<PictureStore::Request> hidden;
+        if (scene) queueHiddenPictures(*scene, {1, 1}, fit, hidden);
+        // No more than the picture cache holds: the rest would only push out what is drawn.
+        size_t room = pictures_.budget();
+        std::erase_if(hidden, [&](const PictureStore::Request& r) {
+            size_t bytes = static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
+            if (bytes > room) return true;
+            room -= bytes;
+            return false;
+        });
+        ahead_->want(hidden, false);
+    }
     if (releasePending_) {
         pictures_.releaseOlderScenes(scene_);
         texts_.releaseOlderScenes(scene_);
@@ -483,6 +523,48 @@ void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& request
         pictures_.insert(rest[i].key(), tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
         if (s) store_.release(s);
     }
+}
+
+// A frame's pictures from the worker threads: false (the frame is held) when they are not all made
+// within a few milliseconds. A first frame has none to stand for it, and waits.
+bool SdlRenderer::texturesFromAhead(const std::function<void()>& meanwhile) {
+    ahead_->want(wanted_, true);
+    meanwhile();
+    std::optional<RasterAhead::Clock::time_point> deadline;
+    if (shownOnce_) deadline = RasterAhead::Clock::now() + std::chrono::milliseconds(3);
+    if (!ahead_->waitFor(wanted_, deadline)) return false;
+    size_t incoming = 0;
+    for (const auto& r : wanted_) incoming += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
+    pictures_.makeRoom(incoming, frameCount_);
+    for (const PictureStore::Request& r : wanted_) {
+        std::optional<RasterAhead::Made> made = ahead_->take(r.key());
+        SDL_Surface* s = made ? made->surface : nullptr;
+        SDL_Texture* tex = s ? readableTexture(s) : nullptr;
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        pictures_.insert(r.key(), tex, s ? s->w : 0, s ? s->h : 0, frameCount_);
+        if (!s) continue;
+        if (made->fresh) store_.keepOnRelease(s, store_.prepare(r), r);
+        store_.release(s);
+    }
+    return true;
+}
+
+// What the scene's nodes that are not shown yet (its windows) will draw, at the size they will have
+// at rest: never smaller than their own size, for a window that opens by growing to it.
+void SdlRenderer::queueHiddenPictures(const Node& n, Vec2 scale, const ScreenFit& fit, std::vector<PictureStore::Request>& out) {
+    auto atRest = [](float s, float reach) {
+        float v = std::max(std::fabs(s), reach);
+        return v < 0.01f ? 1.0f : v;
+    };
+    scale = {scale.x * atRest(n.scale.x, n.scaleReach), scale.y * atRest(n.scale.y, n.scaleReach)};
+    if ((n.kind == NodeKind::Image || n.kind == NodeKind::Button) && !n.picture.empty()) {
+        float pw = std::fabs(n.size.x * scale.x) * fit.ppu, ph = std::fabs(n.size.y * scale.y) * fit.ppu;
+        if (pw >= 0.5f && ph >= 0.5f) {
+            PictureStore::Request r = rasterFor(n.picture, pw, ph);
+            if (!pictures_.contains(r.key())) out.push_back(std::move(r));
+        }
+    }
+    for (const auto& c : n.children) queueHiddenPictures(*c, scale, fit, out);
 }
 
 // On the software frame, rasters the disk cache holds are read straight into their textures, on a few

@@ -35,6 +35,7 @@
 #include "engine/sdl/draw_list.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/picture_store.h"
+#include "engine/sdl/raster_ahead.h"
 #include "engine/sdl/texture_cache.h"
 
 struct CacheBudgets {
@@ -78,6 +79,15 @@ public:
     const TextureCache& textCache() const { return texts_; }
     // Every frame drawn whole with SDL's own draws: the reference that frames drawn in parts must match.
     void setReference(bool on) { reference_ = on; }
+    // A shown window's frames make no picture themselves: what a frame lacks is made on worker threads
+    // while the last frame stands (held() says so; a first frame waits), and after a scene's first
+    // frame the pictures of its hidden windows are made ahead, the largest first.
+    void setMakeAhead(bool on);
+    bool held() const override { return held_; }
+    // Waits until what is being made ahead is made (tests and benchmarks).
+    void finishAhead() {
+        if (ahead_) ahead_->finish();
+    }
     // How many rectangles the last frame redrew (0: the whole frame).
     size_t lastRegions() const { return lastRegions_; }
     // The software frame's pixels (ARGB8888); null in the browser.
@@ -93,6 +103,8 @@ private:
     bool onScreen(Vec2 centre, float w, float h, float rotation) const;
     PictureStore::Request rasterFor(const std::string& name, float pw, float ph);
     void makeTextures(const std::vector<PictureStore::Request>& requests, const std::function<void()>& meanwhile = {});
+    bool texturesFromAhead(const std::function<void()>& meanwhile);
+    void queueHiddenPictures(const Node& n, Vec2 scale, const ScreenFit& fit, std::vector<PictureStore::Request>& out);
     std::vector<PictureStore::Request> readCachedTextures(const std::vector<PictureStore::Request>& requests);
     TextureCache::Entry* textTexture(const Node& n, int fontPx, int boxW, int boxH);
     SDL_Surface* composeLabel(const Node& n, int fontPx, int boxW, int boxH, bool tinted);
@@ -135,6 +147,10 @@ private:
     // Then, while those pictures are made on other threads, a pass sets the frame's labels.
     bool settingLabels_ = false;
     std::vector<PictureStore::Request> wanted_;
+    std::unique_ptr<RasterAhead> ahead_;
+    bool held_ = false;
+    bool shownOnce_ = false;     // a frame of this size was drawn: a held frame has one to stand for it
+    bool aheadPending_ = false;  // the scene's hidden pictures are queued after its first frame
     std::unordered_set<std::string> wantedKeys_;
     SDL_Rect visible_{0, 0, 0, 0};  // the frame, or the clip of the node being drawn
     SDL_Rect clip_{0, 0, 0, 0};

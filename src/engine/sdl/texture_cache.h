@@ -24,6 +24,7 @@ public:
 
     // The entry, marked as drawn in `frame`; null when there is none.
     Entry* find(const std::string& key, uint64_t frame);
+    bool contains(const std::string& key) const { return index_.count(key) > 0; }
     // Takes ownership of `tex` (which may be null) and trims to the budget.
     Entry* insert(const std::string& key, SDL_Texture* tex, int w, int h, uint64_t frame);
     // Before `bytes` of new textures are made: evicts as their inserts would, but first, so that the
