@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Session s(w, h);
-        s.renderer.setDataDir(dir, CacheBudgets::fromSettings(s.app.settings(), w, h).diskBytes);
+        s.renderer.setCacheDir(dir, CacheBudgets::fromSettings(s.app.settings(), w, h).diskBytes);
         s.renderer.setMakeAhead(!inlineOnly);
         s.drawEveryFrame = false;
         play(s);

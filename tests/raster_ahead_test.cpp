@@ -24,7 +24,7 @@ struct Game {
         : app(kAssets, platform, audio, ScreenFit::forSafeArea(w, h)), renderer(kAssets / "images", w, h) {
         registerGameScenes(app);
         app.setRenderer(&renderer);
-        renderer.setDataDir(dataDir.path, 64u << 20);
+        renderer.setCacheDir(dataDir.path, 64u << 20);
         renderer.setMakeAhead(ahead);
     }
     std::vector<uint8_t> frame() const {
