@@ -98,14 +98,14 @@ GameWindow::~GameWindow() {
 }
 
 // The window manager says how large its frame is only some time after the window is up. Once it has
-// (or has had half a second to), the default window is fitted again frame and all, and a remembered
+// (or has had two seconds to), the default window is fitted again frame and all, and a remembered
 // one is put where its frame was, whichever way this window manager read the place asked at creation.
 void GameWindow::settleFrame() {
     if (settled_) return;
     WindowBorders b;
     const bool known = SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
                        (b.top || b.left || b.bottom || b.right);
-    if (!known && std::chrono::steady_clock::now() - created_ < std::chrono::milliseconds(500)) return;
+    if (!known && std::chrono::steady_clock::now() - created_ < std::chrono::milliseconds(2000)) return;
     settled_ = true;
     if (known) borders_ = b;
     const Uint32 flags = SDL_GetWindowFlags(window_);
