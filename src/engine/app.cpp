@@ -188,14 +188,15 @@ void App::tapCanvas(Vec2 p) {
     if (hit && hit->isButton()) dispatch(*hit);
 }
 
+bool App::takesTapAtCentre(const Node& button, const std::vector<const Node*>& roots) const {
+    Vec2 c = worldXform(button).centre;
+    return reachableAt(button, c) && hitTest(roots, c) == &button;  // nothing else takes a tap there
+}
+
 const Node* App::reachableButton(const std::string& action) const {
     std::vector<const Node*> roots = tapRoots();
-    for (const Node* b : buttonsWithAction(roots, action)) {
-        Vec2 c = worldXform(*b).centre;
-        if (!reachableAt(*b, c)) continue;
-        if (hitTest(roots, c) != b) continue;  // something else takes a tap there
-        return b;
-    }
+    for (const Node* b : buttonsWithAction(roots, action))
+        if (takesTapAtCentre(*b, roots)) return b;
     return nullptr;
 }
 

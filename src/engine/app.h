@@ -141,6 +141,8 @@ public:
 private:
     void dispatch(const Node& button);
     std::vector<const Node*> tapRoots() const;  // the overlay first, then the scene
+    // A tap at the button's centre reaches it: inside every clipping ancestor, under no blocker.
+    bool takesTapAtCentre(const Node& button, const std::vector<const Node*>& roots) const;
     const Node* reachableButton(const std::string& action) const;
     void applyPendingLoad();
     uint64_t visualHash() const;
@@ -190,7 +192,7 @@ private:
     struct InputState {
         std::optional<Vec2> pointer;    // the mouse, while over the window
         const Node* held = nullptr;     // the button the mouse went down on (compared, never read)
-        const Node* focus = nullptr;    // the button the keys picked (compared, read only while reachable)
+        const Node* focus = nullptr;    // the button the keys picked (a node of this scene: cleared when it goes)
         Node* focusRing = nullptr;      // drawn around it, in the overlay
     } input_;
     std::optional<Vec2> pressedAt_;  // where the pointer last went down, until the next frame

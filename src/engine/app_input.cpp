@@ -103,10 +103,8 @@ void App::choiceKey(const ActiveChoice& choice, KeyRole role) {
 std::vector<const Node*> App::reachableButtons() const {
     std::vector<const Node*> roots = tapRoots();
     std::vector<std::pair<Vec2, const Node*>> found;
-    for (const Node* b : allButtons(roots)) {
-        Vec2 c = worldXform(*b).centre;
-        if (reachableAt(*b, c) && hitTest(roots, c) == b) found.emplace_back(c, b);
-    }
+    for (const Node* b : allButtons(roots))
+        if (takesTapAtCentre(*b, roots)) found.emplace_back(worldXform(*b).centre, b);
     // Top to bottom; buttons within a few units of a row's first one read as that row, left to right.
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first.y > b.first.y; });
     for (size_t rowStart = 0; rowStart < found.size();) {
@@ -121,11 +119,10 @@ std::vector<const Node*> App::reachableButtons() const {
     return out;
 }
 
+// Checked by itself, not by listing every reachable button: the frame loop asks each frame.
 const Node* App::reachableFocus() const {
-    if (!input_.focus) return nullptr;
-    for (const Node* b : reachableButtons())
-        if (b == input_.focus) return b;
-    return nullptr;
+    const Node* f = input_.focus;
+    return f && f->isButton() && takesTapAtCentre(*f, tapRoots()) ? f : nullptr;
 }
 
 std::string App::focusedAction() const {
