@@ -24,7 +24,9 @@ foreach(prefix IN LISTS HOSHI_WEB_PREFIXES)
   endif()
 endforeach()
 # Archives by their paths: emcc takes some -l names (-lSDL2_mixer) as a request for its own ports.
+# Looked up again at each configure: a changed recipe is a new prefix.
 foreach(lib SDL2_ttf harfbuzz freetype SDL2_image SDL2_mixer SDL2 sqlite3 unibreak z)
+  unset(WEB_LIB_${lib} CACHE)
   find_library(WEB_LIB_${lib} NAMES lib${lib}.a PATHS ${HOSHI_WEB_PREFIXES} PATH_SUFFIXES lib
                NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   target_link_libraries(hoshifuru PRIVATE ${WEB_LIB_${lib}})

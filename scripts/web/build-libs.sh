@@ -13,7 +13,8 @@ cache="${HOSHI_WEB_CACHE:?}"
 jobs="${HOSHI_JOBS:-8}"
 out_list="$1"
 emcc_version="$(emcc -dumpversion)"
-CFLAGS_WASM="-O2"
+# Built for size: a phone downloads every byte (the same pixels as -O2, which orders float math alike).
+CFLAGS_WASM="-Oz"
 # Debian's emscripten runs its JavaScript tools with Debian's node modules (acorn, ...), which a
 # node from elsewhere does not look for by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -94,6 +95,18 @@ recipe_freetype() {
         -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON \
         -DZLIB_INCLUDE_DIR="${PREFIX[zlib]}/include" -DZLIB_LIBRARY="${PREFIX[zlib]}/lib/libz.a" \
         -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    # Only the modules a CFF-flavoured OpenType face needs (the build's own include/ comes before the
+    # sources'): the other drivers, the autohinter (a CFF face is hinted by its own driver, light
+    # hinting included) and the other renderers are left out, so the linker drops them.
+    mkdir -p include/freetype/config
+    cat >include/freetype/config/ftmodule.h <<'EOF_MODULES'
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+EOF_MODULES
     cmake --build . -j"$jobs"
     cmake --install .
 }
@@ -172,9 +185,17 @@ recipe_sqlite3() {
     local src="$1" prefix="$2"
     # The one-file amalgamation is made from the canonical sources by the host tools, then built for
     # wasm. One process owns the store, so exclusive locking lets WAL keep its index in memory.
-    mkdir host && (cd host && "$src/configure" --disable-tcl >/dev/null && make -j"$jobs" sqlite3.c sqlite3.h)
-    compile_c "$prefix" sqlite3 "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 \
-        -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED" host/sqlite3.c
+    # Left out: what the save store never asks for. What a store's schema may hold (views,
+    # triggers, generated columns...) stays, so a newer game's store still opens.
+    local omit="-DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 \
+        -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_COMPLETE \
+        -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_AUTHORIZATION \
+        -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_REINDEX \
+        -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_UNTESTABLE"
+    # The parser and the keywords are made with the same options (make's OPTS).
+    mkdir host && (cd host && "$src/configure" --disable-tcl >/dev/null && make -j"$jobs" OPTS="$omit" sqlite3.c sqlite3.h)
+    compile_c "$prefix" sqlite3 "-DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 \
+        -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 $omit" host/sqlite3.c
     cp host/sqlite3.h "$prefix/include/"
 }
 

@@ -15,7 +15,10 @@ from fontTools import subset
 from fontTools.ttLib import TTCollection
 
 TEXT_SUFFIXES = {".json", ".cpp", ".h"}
-HORIZONTAL_FEATURES = ["abvm", "blwm", "ccmp", "locl", "mark", "mkmk", "rlig", "calt", "clig", "curs", "dist",
+# The features HarfBuzz applies to horizontal text unless asked otherwise, but for the local forms:
+# SDL_ttf shapes with no language and no script set (the default script's default language system),
+# where this face has no locl; the Chinese and Korean forms it would bring are a third of the glyphs.
+HORIZONTAL_FEATURES = ["abvm", "blwm", "ccmp", "mark", "mkmk", "rlig", "calt", "clig", "curs", "dist",
                        "kern", "liga", "rclt", "rvrn"]
 
 
@@ -40,11 +43,11 @@ def cut(collection: pathlib.Path, chars: set[str], out: pathlib.Path) -> int:
     if missing:
         sys.exit(f"{collection.name} lacks {len(missing)} characters the game shows: {''.join(missing[:40])}")
     options = subset.Options()
-    # The features HarfBuzz applies to horizontal text unless asked otherwise, and no others: the
-    # vertical forms, the width and the old-style variants would keep twice the glyphs, unused.
+    # No others: the vertical forms, the width and the old-style variants would keep glyphs unused.
     options.layout_features = HORIZONTAL_FEATURES
     options.hinting = False
-    options.desubroutinize = False
+    # The same outlines without their subroutines: brotli packs the plain charstrings tighter.
+    options.desubroutinize = True
     options.name_IDs = ["*"]
     options.notdef_outline = True
     subsetter = subset.Subsetter(options)
