@@ -64,9 +64,9 @@ void expectSame(const TwinRenderer& twin) {
 }
 
 struct Played : SceneHarness {
-    TwinRenderer twin{360, 640};
-    Played() {
-        app.setFit(ScreenFit::forSafeArea(360, 640));
+    TwinRenderer twin;
+    explicit Played(int w = 360, int h = 640) : twin(w, h) {
+        app.setFit(ScreenFit::forSafeArea(w, h));
         app.setRenderer(&twin);
     }
     void frames(int n) { run("frames " + std::to_string(n)); }
@@ -86,6 +86,24 @@ TEST(DirtyFrames, TitleAndTownWithTheMapAndAConversation) {
     p.frames(110);  // a conversation page opens and types
     p.press("MESS_NEXT");
     p.frames(60);
+    expectSame(p.twin);
+}
+
+// A tablet's shape: the backgrounds go on mirrored into the side margins, the fades and dims widen.
+TEST(DirtyFrames, TheMarginsOfAWideScreen) {
+    Played p(480, 640);
+    p.app.loadScene("TitleScene");
+    p.frames(150);
+    p.app.loadScene("GameScene");
+    p.frames(250);
+    p.press("MAP");
+    p.frames(100);
+    p.press("MAP_CLOSE");
+    p.frames(40);
+    p.press("HUMAN1");
+    p.frames(110);
+    p.app.loadScene("EndingScene");
+    p.frames(300);
     expectSame(p.twin);
 }
 

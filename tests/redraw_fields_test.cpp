@@ -19,9 +19,9 @@ const std::string kShowcase = std::string(HOSHI_SOURCE_DIR) + "/tests/fixtures/s
 
 // Node's fields, every one: a field added to Node stops this from compiling until it is added here
 // and given a case below.
-constexpr size_t kNodeFields = 25;
+constexpr size_t kNodeFields = 26;
 [[maybe_unused]] void namesEveryField(const Node& n) {
-    [[maybe_unused]] const auto& [kind, name, alias, pos, size, scale, rotation, shown, color, blocker, clip, scaleReach,
+    [[maybe_unused]] const auto& [kind, name, alias, pos, size, scale, rotation, shown, color, blocker, clip, bleed, scaleReach,
                                   picture, fill, radius, text, fontSize, bold, align, valign, lineSpacing, wholeText,
                                   action, parent, children] = n;
 }
@@ -31,6 +31,7 @@ struct FieldCase {
     const char* node;
     bool drawn;  // false: the case shows the field changes no pixel
     std::function<void(Node&)> change;
+    int frameWidth = 360;  // 640 high: wider than 360 shows side margins
 };
 
 const std::vector<FieldCase>& fieldCases() {
@@ -46,6 +47,7 @@ const std::vector<FieldCase>& fieldCases() {
         {"color", "msgBox", true, [](Node& n) { n.color = Colors::Red; }},
         {"blocker", "blockerImg", false, [](Node& n) { n.blocker = false; }},
         {"clip", "clipPanel", true, [](Node& n) { n.clip = false; }},
+        {"bleed", "svgImg", true, [](Node& n) { n.bleed = true; }, 640},
         {"scaleReach", "svgImg", true, [](Node& n) { n.scaleReach = 3; }},
         {"picture", "tintImg", true, [](Node& n) { n.picture = "ui/btn_primary.svg"; }},
         {"fill", "clipPanel", true, [](Node& n) { n.fill = true; }},
@@ -75,9 +77,11 @@ struct Frame {
     TempDir dataDir{"hoshifuru_redraw"};
     Platform platform{std::make_unique<MemorySaveStore>(), dataDir.path, true};
     RecorderAudio audio{platform.events, nullptr};
-    App app{kAssets, platform, audio, ScreenFit::forSafeArea(360, 640)};
-    SdlRenderer renderer{kAssets / "images", 360, 640};
-    Frame() {
+    int width;
+    App app;
+    SdlRenderer renderer;
+    explicit Frame(int width)
+        : width(width), app(kAssets, platform, audio, ScreenFit::forSafeArea(width, 640)), renderer(kAssets / "images", width, 640) {
         app.setRenderer(&renderer);
         app.loadScene(kShowcase);
         app.render();
@@ -99,7 +103,7 @@ TEST(RedrawCheck, EveryFieldThatChangesTheFrameAsksForOne) {
     for (const FieldCase& c : fieldCases()) {
         if (!c.change) continue;
         SCOPED_TRACE(std::string(c.field) + " of " + c.node);
-        Frame f;
+        Frame f(c.frameWidth);
         ASSERT_FALSE(f.app.needsRender()) << "the frame was just drawn";
         const std::vector<uint8_t> before = f.pixels();
         c.change(f.app.scene()->node(c.node));

@@ -35,6 +35,11 @@ public:
     Color color;              // tint of an image or button, colour of a text, fill of a plain panel
     bool blocker = false;
     bool clip = false;
+    // On a screen wider than the reference picture, this node goes on into the side margins: a picture
+    // mirrored at its edges, again and again to the screen's sides, a plain fill widened to them, a
+    // clip opened to them. For the backgrounds and the full-screen layers over them, so the margins
+    // show the scene rather than bars, and a fade darkens the whole screen alike.
+    bool bleed = false;
     // While a scale tween runs: the largest scale it reaches (0 otherwise), so the renderer rasterises
     // the pictures under this node once at that size instead of at every step.
     float scaleReach = 0;
@@ -66,7 +71,7 @@ public:
     // only when one of these changed, so a field drawn but missing here would leave stale pixels;
     // tests/redraw_fields_test.cpp changes each field of a node and fails on such a one.
     auto drawnFields() const {
-        return std::tie(kind, shown, pos, size, scale, rotation, color, clip, scaleReach, picture, fill, radius, text,
+        return std::tie(kind, shown, pos, size, scale, rotation, color, clip, bleed, scaleReach, picture, fill, radius, text,
                         fontSize, bold, align, valign, lineSpacing, wholeText);
     }
 

@@ -206,7 +206,7 @@ struct Loader {
         if (!j.is_object()) fail(parentPath, "a child is not an object");
         static const std::set<std::string> known{
             "type", "name", "pos", "size", "scale", "rotation", "shown", "color", "picture", "fill", "radius",
-            "blocker", "clip", "text", "fontSize", "bold", "align", "valign", "lineSpacing", "action", "children",
+            "blocker", "clip", "bleed", "text", "fontSize", "bold", "align", "valign", "lineSpacing", "action", "children",
             "comment", "alias"};
         for (const char* key : {"name", "type", "alias"})
             if (j.contains(key) && !j[key].is_string())
@@ -248,6 +248,7 @@ struct Loader {
             node->radius = j.value("radius", 0.0f);
             node->blocker = j.value("blocker", false);
             node->clip = j.value("clip", false);
+            node->bleed = j.value("bleed", false);
             node->text = j.value("text", "");
             node->fontSize = j.value("fontSize", 28.0f);
             node->bold = j.value("bold", false);

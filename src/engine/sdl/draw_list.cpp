@@ -67,7 +67,7 @@ void seal(DrawOp& op, SDL_Rect frame) {
     mix(h, (static_cast<uint64_t>(op.mod.r) << 24) | (op.mod.g << 16) | (op.mod.b << 8) | op.mod.a);
     for (float f : {op.dst.x, op.dst.y, op.dst.w, op.dst.h, op.centre.x, op.centre.y}) mixF(h, f);
     mix(h, std::hash<double>{}(op.angle));
-    mix(h, (static_cast<uint64_t>(op.flip) << 2) | (op.hasCentre << 1) | op.hasClip);
+    mix(h, (static_cast<uint64_t>(op.mirrored) << 4) | (static_cast<uint64_t>(op.flip) << 2) | (op.hasCentre << 1) | op.hasClip);
     if (op.hasClip)
         for (int v : {op.clip.x, op.clip.y, op.clip.w, op.clip.h}) mix(h, static_cast<uint32_t>(v));
     for (const SDL_Vertex& v : op.tris) {
@@ -110,9 +110,12 @@ std::vector<SDL_Rect> mergeRegions(std::vector<SDL_Rect> rects, size_t most) {
 
 std::optional<std::vector<SDL_Rect>> changedRegions(const std::vector<DrawOp>& before, const std::vector<DrawOp>& now,
                                                     SDL_Rect frame) {
-    std::unordered_map<const Node*, size_t> was;
+    // A node may make several draws (a background and its copies in the margins): each is known by its
+    // node and its place among that node's draws.
+    std::unordered_map<const Node*, std::vector<size_t>> was;
     was.reserve(before.size());
-    for (size_t i = 0; i < before.size(); ++i) was.emplace(before[i].node, i);
+    for (size_t i = 0; i < before.size(); ++i) was[before[i].node].push_back(i);
+    std::unordered_map<const Node*, size_t> seen;
     std::vector<bool> kept(before.size(), false);
     std::vector<SDL_Rect> changed;
     auto add = [&](const SDL_Rect& r) {
@@ -122,11 +125,14 @@ std::optional<std::vector<SDL_Rect>> changedRegions(const std::vector<DrawOp>& b
     bool anyKept = false;
     for (const DrawOp& op : now) {
         auto it = was.find(op.node);
-        if (it != was.end() && !kept[it->second] && before[it->second].signature == op.signature) {
+        const size_t nth = seen[op.node]++;
+        if (it != was.end() && nth < it->second.size() && !kept[it->second[nth]] &&
+            before[it->second[nth]].signature == op.signature) {
+            const size_t i = it->second[nth];
             // The same draws must come in the same order, or what lies over what may change.
-            if (anyKept && it->second < lastKept) return std::nullopt;
-            kept[it->second] = true;
-            lastKept = it->second;
+            if (anyKept && i < lastKept) return std::nullopt;
+            kept[i] = true;
+            lastKept = i;
             anyKept = true;
             continue;
         }

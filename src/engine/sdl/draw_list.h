@@ -24,6 +24,7 @@ struct DrawOp {
     SDL_FPoint centre{};
     bool hasCentre = false;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
+    bool mirrored = false;  // a Copy turned over left to right (a background's copy in a margin)
     std::vector<SDL_Vertex> tris;  // Fill
     bool hasClip = false;
     SDL_Rect clip{};

@@ -52,14 +52,17 @@ uint32_t blendSwappedPlain(uint32_t s, uint32_t d) {
 }
 
 // Calls blend(source pixel, frame pixel) for every pixel of `out`, sampling the source as SDL's
-// nearest scaling does from `dst`'s corner: 16.16 steps starting half a step in.
+// nearest scaling does from `dst`'s corner: 16.16 steps starting half a step in. A mirrored copy
+// (`mirrorLast` not negative) reads column mirrorLast - n where the plain one reads column n.
 template <class Blend>
 void eachSample(const uint8_t* srcCorner, int pitch, SDL_Rect dst, uint32_t incx, uint32_t incy, SDL_Surface* frame,
-                SDL_Rect out, Blend blend) {
+                SDL_Rect out, Blend blend, int mirrorLast = -1) {
     thread_local std::vector<uint32_t> columns;
     columns.resize(static_cast<size_t>(out.w));
     uint32_t posx = incx / 2 + static_cast<uint32_t>(out.x - dst.x) * incx;
     for (uint32_t& col : columns) col = posx >> 16, posx += incx;
+    if (mirrorLast >= 0)
+        for (uint32_t& col : columns) col = static_cast<uint32_t>(mirrorLast) - col;
     for (int y = out.y; y < out.y + out.h; ++y) {
         uint32_t posy = incy / 2 + static_cast<uint32_t>(y - dst.y) * incy;
         const auto* srow = reinterpret_cast<const uint32_t*>(srcCorner + static_cast<ptrdiff_t>(posy >> 16) * pitch);
@@ -99,11 +102,13 @@ void copyOffFrame(const ScaledCopy& c, SDL_Surface* frame, SDL_Rect region) {
     const uint32_t incx = (static_cast<uint32_t>(c.w) << 16) / static_cast<uint32_t>(c.dst.w);
     const uint32_t incy = (static_cast<uint32_t>(c.h) << 16) / static_cast<uint32_t>(c.dst.h);
     const auto* corner = static_cast<const uint8_t*>(c.pixels);
+    const int mirrorLast = c.mirrored ? c.w - 1 : -1;
     if ((c.mod.r & c.mod.g & c.mod.b & c.mod.a) != 255)
-        eachSample(corner, c.pitch, c.dst, incx, incy, frame, out,
-                   [&](uint32_t s, uint32_t d) { return blendTinted(channels(s, true), d, c.mod); });
+        eachSample(
+            corner, c.pitch, c.dst, incx, incy, frame, out,
+            [&](uint32_t s, uint32_t d) { return blendTinted(channels(s, true), d, c.mod); }, mirrorLast);
     else
-        eachSample(corner, c.pitch, c.dst, incx, incy, frame, out, blendSwappedPlain);
+        eachSample(corner, c.pitch, c.dst, incx, incy, frame, out, blendSwappedPlain, mirrorLast);
 }
 
 }  // namespace
@@ -168,9 +173,12 @@ void copyScaledWithin(const ScaledCopy& c, SDL_Surface* frame, SDL_Rect region) 
     const uint32_t incx = (static_cast<uint32_t>(src.w) << 16) / static_cast<uint32_t>(dst.w);
     const uint32_t incy = (static_cast<uint32_t>(src.h) << 16) / static_cast<uint32_t>(dst.h);
     const bool abgr = c.format == SDL_PIXELFORMAT_ABGR8888;
-    const auto* corner = static_cast<const uint8_t*>(c.pixels) + static_cast<ptrdiff_t>(src.y) * c.pitch + src.x * 4;
-    eachSample(corner, c.pitch, dst, incx, incy, frame, out,
-               [&](uint32_t s, uint32_t d) { return blendTinted(channels(s, abgr), d, c.mod); });
+    // Mirrored, the settled source is of the picture turned over: its column n is the picture's w - 1 - n.
+    const auto* row = static_cast<const uint8_t*>(c.pixels) + static_cast<ptrdiff_t>(src.y) * c.pitch;
+    const auto* corner = c.mirrored ? row : row + src.x * 4;
+    eachSample(
+        corner, c.pitch, dst, incx, incy, frame, out,
+        [&](uint32_t s, uint32_t d) { return blendTinted(channels(s, abgr), d, c.mod); }, c.mirrored ? c.w - 1 - src.x : -1);
 }
 
 namespace {

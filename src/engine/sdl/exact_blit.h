@@ -20,6 +20,7 @@ struct ScaledCopy {
     SDL_Rect dst{};                    // where SDL would draw it (whole pixels)
     SDL_Rect clip{};                   // the clip SDL would apply (the frame when none)
     SDL_Color mod{255, 255, 255, 255};  // tint and alpha
+    bool mirrored = false;             // left and right swapped (a background going on into a margin)
 };
 
 // The formats whose pixels the exact draws read.

@@ -267,7 +267,7 @@ bool SdlRenderer::drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect ar
                      static_cast<int>(op->dst.h)};
         if (op->kind != DrawOp::Kind::Copy || access != SDL_TEXTUREACCESS_STREAMING || dst.w <= 0 || dst.h <= 0)
             return unlock(), false;
-        bool unscaled = dst.w == tw && dst.h == th;
+        bool unscaled = dst.w == tw && dst.h == th && !op->mirrored;
         if (unscaled ? !canCopyUnscaled(format, op->mod) : !canCopyExactly(format, dst, surface_)) return unlock(), false;
         auto [it, fresh] = locked.try_emplace(op->tex);
         if (fresh && SDL_LockTexture(op->tex, nullptr, &it->second.first, &it->second.second) != 0) {
@@ -275,7 +275,7 @@ bool SdlRenderer::drawInBands(const std::vector<const DrawOp*>& ops, SDL_Rect ar
             return unlock(), false;
         }
         job.how = unscaled ? How::Unscaled : How::Scaled;
-        job.copy = {it->second.first, it->second.second, format, tw, th, dst, op->hasClip ? op->clip : frame, op->mod};
+        job.copy = {it->second.first, it->second.second, format, tw, th, dst, op->hasClip ? op->clip : frame, op->mod, op->mirrored};
         jobs.push_back(job);
     }
     SDL_RenderFlush(renderer_);
@@ -319,7 +319,9 @@ void SdlRenderer::run(const DrawOp& op, const SDL_Rect* region) {
         case DrawOp::Kind::Copy:
             SDL_SetTextureColorMod(op.tex, op.mod.r, op.mod.g, op.mod.b);
             SDL_SetTextureAlphaMod(op.tex, op.mod.a);
-            if (!copyExactly(op, region)) SDL_RenderCopyF(renderer_, op.tex, nullptr, &op.dst);
+            if (copyExactly(op, region)) break;
+            if (op.mirrored) SDL_RenderCopyExF(renderer_, op.tex, nullptr, &op.dst, 0, nullptr, SDL_FLIP_HORIZONTAL);
+            else SDL_RenderCopyF(renderer_, op.tex, nullptr, &op.dst);
             break;
         case DrawOp::Kind::CopyEx:
             SDL_SetTextureColorMod(op.tex, op.mod.r, op.mod.g, op.mod.b);
@@ -346,7 +348,7 @@ bool SdlRenderer::copyExactly(const DrawOp& op, const SDL_Rect* region) {
     SDL_QueryTexture(op.tex, &format, &access, &tw, &th);
     // As SDL takes the place: truncated to whole pixels.
     SDL_Rect dst{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w), static_cast<int>(op.dst.h)};
-    if (dst.w == tw && dst.h == th) return false;  // unscaled: SDL's clipped copy is exact
+    if (dst.w == tw && dst.h == th && !op.mirrored) return false;  // unscaled: SDL's clipped copy is exact
     if (dst.w <= 0 || dst.h <= 0 || access != SDL_TEXTUREACCESS_STREAMING || !canCopyExactly(format, dst, surface_))
         return false;
     ScaledCopy c;
@@ -358,6 +360,7 @@ bool SdlRenderer::copyExactly(const DrawOp& op, const SDL_Rect* region) {
     c.dst = dst;
     c.clip = op.hasClip ? op.clip : SDL_Rect{0, 0, surface_->w, surface_->h};
     c.mod = op.mod;
+    c.mirrored = op.mirrored;
     copyScaledWithin(c, surface_, region ? *region : SDL_Rect{0, 0, surface_->w, surface_->h});
     SDL_UnlockTexture(op.tex);
     return true;
@@ -452,6 +455,7 @@ void SdlRenderer::drawNode(const Node& n, const WorldXform& p, Vec2 parentReach,
         Vec2 br = fit.toPixels({w.centre.x + h.x, w.centre.y - h.y});
         SDL_Rect mine{static_cast<int>(std::floor(tl.x)), static_cast<int>(std::floor(tl.y)),
                       static_cast<int>(std::ceil(br.x - tl.x)), static_cast<int>(std::ceil(br.y - tl.y))};
+        if (n.bleed && bleeds(fit)) mine.x = 0, mine.w = fit.widthPx;
         clip = hasClip ? intersect(clip, mine) : mine;
         hasClip = true;
     }
@@ -469,7 +473,7 @@ bool SdlRenderer::onScreen(Vec2 c, float w, float h, float rotation) const {
            c.y + hy > static_cast<float>(visible_.y) && c.y - hy < static_cast<float>(visible_.y + visible_.h);
 }
 
-PictureStore::Request SdlRenderer::rasterFor(const std::string& name, float pw, float ph) {
+PictureStore::Request SdlRenderer::rasterFor(const std::string& name, float pw, float ph, bool edgeToEdge) {
     PictureStore::Request r;
     r.name = name;
     if (!PictureStore::isSvg(name)) return r;
@@ -477,7 +481,9 @@ PictureStore::Request SdlRenderer::rasterFor(const std::string& name, float pw, 
     auto nat = store_.naturalSize(name);
     if (!nat) return r;
     float aspect = (pw / ph) / (nat->x / nat->y);
-    if (aspect > 1.5f || aspect < 1 / 1.5f) {
+    // A picture mirrored into the margins must reach its raster's edges: at the natural aspect its
+    // last column would be partly clear, and the seam with its mirror a dark line.
+    if (edgeToEdge || aspect > 1.5f || aspect < 1 / 1.5f) {
         // Drawn far from its own aspect (a square stretched into a bar): rasterise at the node's own
         // shape instead of at the much larger square that would cover it.
         r.w = qw;
@@ -560,7 +566,7 @@ void SdlRenderer::queueHiddenPictures(const Node& n, Vec2 scale, const ScreenFit
     if ((n.kind == NodeKind::Image || n.kind == NodeKind::Button) && !n.picture.empty()) {
         float pw = std::fabs(n.size.x * scale.x) * fit.ppu, ph = std::fabs(n.size.y * scale.y) * fit.ppu;
         if (pw >= 0.5f && ph >= 0.5f) {
-            PictureStore::Request r = rasterFor(n.picture, pw, ph);
+            PictureStore::Request r = rasterFor(n.picture, pw, ph, n.bleed && bleeds(fit));
             if (!pictures_.contains(r.key())) out.push_back(std::move(r));
         }
     }
@@ -633,7 +639,7 @@ void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, Vec2 reach, co
     // Under a scale tween: one raster at the largest size it reaches, drawn smaller until then.
     float rw = std::max(pw, std::fabs(n.size.x * reach.x) * fit.ppu);
     float rh = std::max(ph, std::fabs(n.size.y * reach.y) * fit.ppu);
-    PictureStore::Request r = rasterFor(n.picture, rw, rh);
+    PictureStore::Request r = rasterFor(n.picture, rw, rh, n.bleed && bleeds(fit));
     std::string key = r.key();
     TextureCache::Entry* t = pictures_.find(key, frameCount_);
     if (gathering_) {
@@ -655,11 +661,46 @@ void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, Vec2 reach, co
     op.dst = {c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph};
     op.angle = -w.rotation;
     op.flip = static_cast<SDL_RendererFlip>(flip);
+    if (n.bleed && op.kind == DrawOp::Kind::Copy && bleeds(fit)) drawMirroredCopies(op);
 }
 
-void SdlRenderer::drawRect(const Node& n, const WorldXform& w, const ScreenFit& fit) {
+// A bleeding picture's copies out to the frame's sides, each the mirror of its neighbour, so every
+// seam joins a column of pixels to itself. In whole pixels, as SDL places the picture, so the copies
+// meet it and each other without a gap.
+void SdlRenderer::drawMirroredCopies(const DrawOp& picture) {
+    const DrawOp base = picture;  // `picture` lives in ops_, which grows below
+    const int x = static_cast<int>(base.dst.x), width = static_cast<int>(base.dst.w);
+    if (width <= 0) return;
+    int frameW = 0, frameH = 0;
+    SDL_GetRendererOutputSize(renderer_, &frameW, &frameH);
+    const int mostEachSide = 16;  // a picture a little wider than a hair stops somewhere
+    for (int side : {-1, 1}) {
+        for (int k = 1; k <= mostEachSide; ++k) {
+            const int left = x + side * k * width;
+            if (left >= frameW || left + width <= 0) break;
+            DrawOp& op = record(DrawOp::Kind::Copy, *base.node);
+            op.tex = base.tex;
+            op.content = base.content;
+            op.mod = base.mod;
+            op.dst = {static_cast<float>(left), base.dst.y, static_cast<float>(width), base.dst.h};
+            op.mirrored = k % 2 == 1;
+        }
+    }
+}
+
+bool SdlRenderer::bleeds(const ScreenFit& fit) { return fit.visible.x > 640.5f; }
+
+void SdlRenderer::drawRect(const Node& n, const WorldXform& placed, const ScreenFit& fit) {
     if (n.color.a <= 0.001f) return;
+    WorldXform w = placed;
     float hw = std::fabs(n.size.x * w.scale.x) * 0.5f, hh = std::fabs(n.size.y * w.scale.y) * 0.5f;
+    if (n.bleed && w.rotation == 0 && bleeds(fit)) {
+        // Widened to the frame's sides, a unit beyond them.
+        const float side = fit.visible.x * 0.5f + 1;
+        const float left = std::min(w.centre.x - hw, -side), right = std::max(w.centre.x + hw, side);
+        w.centre.x = (left + right) * 0.5f;
+        hw = (right - left) * 0.5f;
+    }
     if (!onScreen(fit.toPixels(w.centre), hw * 2 * fit.ppu, hh * 2 * fit.ppu, w.rotation)) return;
     float r = std::min({n.radius * std::fabs(w.scale.x), hw, hh});
     SDL_Color col{to8(n.color.r), to8(n.color.g), to8(n.color.b), to8(n.color.a)};

@@ -99,9 +99,12 @@ private:
                   bool hasClip);
     void drawPicture(const Node& n, const WorldXform& w, Vec2 reach, const ScreenFit& fit);
     void drawRect(const Node& n, const WorldXform& w, const ScreenFit& fit);
+    void drawMirroredCopies(const DrawOp& picture);
+    // Whether bleeding nodes go on into side margins: the frame is wider than the reference picture.
+    static bool bleeds(const ScreenFit& fit);
     void drawText(const Node& n, const WorldXform& w, const ScreenFit& fit);
     bool onScreen(Vec2 centre, float w, float h, float rotation) const;
-    PictureStore::Request rasterFor(const std::string& name, float pw, float ph);
+    PictureStore::Request rasterFor(const std::string& name, float pw, float ph, bool edgeToEdge = false);
     void makeTextures(const std::vector<PictureStore::Request>& requests, const std::function<void()>& meanwhile = {});
     bool texturesFromAhead(const std::function<void()>& meanwhile);
     void queueHiddenPictures(const Node& n, Vec2 scale, const ScreenFit& fit, std::vector<PictureStore::Request>& out);
