@@ -177,6 +177,67 @@ TEST(DirtyFrames, EveryKindOfDrawMovingUnderAClip) {
     expectSame(twin);
 }
 
+// What an opaque rectangle drawn later hides is not drawn (nor made): pictures and a label under a
+// black fade that covers the frame, and under smaller opaque panels placed on fractions of a pixel,
+// while the fade clears and the panels move. Every frame equals the reference, which draws them all.
+TEST(DirtyFrames, WhatAnOpaqueFillHidesIsLeftOut) {
+    TwinRenderer twin(360, 640);
+    ScreenFit fit = ScreenFit::forSafeArea(360, 640);
+    Node root(NodeKind::Panel, "root");
+    root.size = {640, 1136};
+    auto add = [](Node& parent, NodeKind kind, const std::string& name) {
+        return parent.addChild(std::make_unique<Node>(kind, name));
+    };
+    Node* bg = add(root, NodeKind::Image, "bg");
+    bg->picture = "map/map_book.svg";
+    bg->size = {640, 1136};
+    Node* ring = add(root, NodeKind::Image, "ring");
+    ring->picture = "title/title_bg.svg";  // a sky to its edges: any pixel of it left out shows
+    ring->size = {45, 80};
+    Node* label = add(root, NodeKind::Text, "label");
+    label->size = {300, 60};
+    label->fontSize = 26;
+    label->text = "ほしふるまち";
+    label->pos = {0, -200};
+    // Unrounded, opaque: it hides the ring where it lies over it whole, and never the edges it half covers.
+    Node* panel = add(root, NodeKind::Panel, "panel");
+    panel->fill = true;
+    panel->size = {56.3f, 87.7f};
+    // Drawn after the panel, over it: never hidden by it.
+    Node* over = add(root, NodeKind::Image, "over");
+    over->picture = "title/title_bg.svg";
+    over->size = {20, 30};
+    // An opaque fill larger than its clipping parent hides only what lies inside the clip.
+    Node* beside = add(root, NodeKind::Image, "beside");
+    beside->picture = "title/title_bg.svg";
+    beside->size = {60, 100};
+    beside->pos = {180, 300};
+    Node* clip = add(root, NodeKind::Panel, "clip");
+    clip->clip = true;
+    clip->size = {40, 40};
+    clip->pos = {180, 300};
+    Node* wide = add(*clip, NodeKind::Panel, "wide");
+    wide->fill = true;
+    wide->size = {300, 300};
+    Node* fade = add(root, NodeKind::Image, "fade");
+    fade->fill = true;
+    fade->size = {660, 1180};  // past the frame's edges, as a scene's fade is laid out
+    fade->color = {0, 0, 0, 1};
+
+    twin.render(&root, nullptr, fit);
+    EXPECT_EQ(twin.parts.pictureCache().size(), 0u) << "a picture the fade hides was made";
+    for (int i = 0; i < 60; ++i) {
+        float t = static_cast<float>(i);
+        fade->color.a = std::max(0.0f, 1.0f - 0.05f * t);
+        fade->shown = i < 40;
+        ring->pos = {-60 + 0.37f * t, 20 - 0.29f * t};
+        over->pos = ring->pos;
+        panel->pos = {-58.6f + 0.67f * t, 21.2f - 0.53f * t};  // its left and top edges pass over the ring's
+        twin.render(&root, nullptr, fit);
+    }
+    expectSame(twin);
+}
+
 // The copy that redraws parts of the software frame is SDL's own copy, pixel for pixel, wherever the
 // picture lies, however it is tinted and clipped, scaled or at its own size.
 TEST(DirtyFrames, PartCopyIsSdlsCopy) {

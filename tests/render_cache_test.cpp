@@ -212,7 +212,10 @@ TEST(RenderCache, ScaleTweenUsesOneRasterAndTheRestingSizeOnceItEnds) {
 TEST(RenderCache, SceneChangeReleasesTheOldScenesPictures) {
     Game g(256u << 20);
     g.app.loadScene("TitleScene");
-    g.app.render();
+    for (int i = 0; i < 2; ++i) {  // the first frame is black: the title fades in
+        g.app.frame();
+        g.app.render();
+    }
     EXPECT_GT(g.renderer.pictureCache().size(), 5u);
     TempDir textOnly{"hoshifuru_textonly"};
     const std::filesystem::path& dir = textOnly.path;

@@ -142,6 +142,7 @@ void SdlRenderer::sceneChanged() {
     wholeNext_ = true;
     releasePending_ = true;
     keepLabels_ = true;
+    framesHiding_ = 0;
     if (ahead_) ahead_->clear();  // the old scene's windows will not open now
     aheadPending_ = ahead_ != nullptr;
     PixelMemory::releaseScratch();
@@ -155,7 +156,12 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
     gathering_ = true;
     wanted_.clear();
     wantedKeys_.clear();
+    wantedAt_.clear();
+    covers_.clear();
     drawTree(scene, overlay, fit);
+    // A picture hidden wherever it is drawn is made later: ahead, where there are threads for it.
+    std::vector<PictureStore::Request> hidden = hiddenWanted();
+    if (ahead_ && !hidden.empty()) ahead_->want(hidden, true);
     auto setLabels = [&] {
         settingLabels_ = true;
         drawTree(scene, overlay, fit);
@@ -173,6 +179,7 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
     }
     gathering_ = false;
     ops_.clear();
+    hidSome_ = false;
     drawTree(scene, overlay, fit);
 
     SDL_Rect frame{0, 0, fit.widthPx, fit.heightPx};
@@ -195,15 +202,19 @@ void SdlRenderer::render(const Node* scene, const Node* overlay, const ScreenFit
     lastFrame_ = frame;
     wholeNext_ = !keeps;
     lastRegions_ = regions ? regions->size() : 0;
-    keepLabels_ = false;
+    // A scene's first frame that hides nothing under a cover (or the first after a while covered) has
+    // drawn what it opens with: its labels are kept no more, and what its windows draw is made ahead.
+    const bool opened = !hidSome_ || ++framesHiding_ > 30;
+    if (opened) keepLabels_ = false;
     shownOnce_ = true;
-    if (aheadPending_) {
+    if (aheadPending_ && opened) {
         aheadPending_ = false;
         std::vector<PictureStore::Request> hidden;
         if (scene) queueHiddenPictures(*scene, {1, 1}, fit, hidden);
         // No more than the picture cache holds: the rest would only push out what is drawn.
         size_t room = pictures_.budget();
         std::erase_if(hidden, [&](const PictureStore::Request& r) {
+            if (ahead_->known(r.key())) return true;  // wanted already, by a frame that hid it
             size_t bytes = static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
             if (bytes > room) return true;
             room -= bytes;
@@ -369,6 +380,7 @@ bool SdlRenderer::copyExactly(const DrawOp& op, const SDL_Rect* region) {
 void SdlRenderer::drawTree(const Node* scene, const Node* overlay, const ScreenFit& fit) {
     SDL_Rect full{0, 0, fit.widthPx, fit.heightPx};
     WorldXform root;
+    order_ = 0;
     for (const Node* tree : {scene, overlay})
         if (tree) drawNode(*tree, root, {1, 1}, fit, full, false);
 }
@@ -421,6 +433,7 @@ void SdlRenderer::exposed() { unshownWhole_ = true; }
 void SdlRenderer::drawNode(const Node& n, const WorldXform& p, Vec2 parentReach, const ScreenFit& fit, SDL_Rect clip,
                            bool hasClip) {
     if (!n.shown) return;
+    ++order_;
     // Compose this node's place from its parent's, as worldXform() does, without walking up again.
     WorldXform w;
     float rad = p.rotation * 3.14159265358979f / 180.0f;
@@ -438,12 +451,11 @@ void SdlRenderer::drawNode(const Node& n, const WorldXform& p, Vec2 parentReach,
     hasClip_ = hasClip;
     switch (n.kind) {
         case NodeKind::Panel:
-            if (n.fill && !gathering_) drawRect(n, w, fit);
-            break;
         case NodeKind::Image:
         case NodeKind::Button:
-            if (!n.picture.empty()) drawPicture(n, w, reach, fit);
+            if (n.kind != NodeKind::Panel && !n.picture.empty()) drawPicture(n, w, reach, fit);
             else if (n.fill && !gathering_) drawRect(n, w, fit);
+            else if (n.fill && !settingLabels_) noteCover(n, w, fit);
             break;
         case NodeKind::Text:
             if (!gathering_ || settingLabels_) drawText(n, w, fit);
@@ -473,7 +485,56 @@ bool SdlRenderer::onScreen(Vec2 c, float w, float h, float rotation) const {
            c.y + hy > static_cast<float>(visible_.y) && c.y - hy < static_cast<float>(visible_.y + visible_.h);
 }
 
+// Pixels of the frame that a node drawn there may touch: its box turned, a pixel more each side, cut
+// to what is visible.
+SDL_Rect SdlRenderer::pictureBounds(Vec2 c, float w, float h, float rotation) const {
+    float rad = rotation * 3.14159265358979f / 180.0f;
+    float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    float hx = (w * cs + h * sn) * 0.5f, hy = (w * sn + h * cs) * 0.5f;
+    int x0 = static_cast<int>(std::floor(c.x - hx)) - 1, y0 = static_cast<int>(std::floor(c.y - hy)) - 1;
+    int x1 = static_cast<int>(std::ceil(c.x + hx)) + 1, y1 = static_cast<int>(std::ceil(c.y + hy)) + 1;
+    return intersect({x0, y0, x1 - x0, y1 - y0}, visible_);
+}
+
+// An opaque plain rectangle, unturned: the pixels it surely fills (a pixel is filled when its centre
+// is inside; a quarter pixel is kept in hand for rounding), cut to its clip.
+void SdlRenderer::noteCover(const Node& n, const WorldXform& placed, const ScreenFit& fit) {
+    if (reference_ || to8(n.color.a) != 255 || placed.rotation != 0) return;
+    float hw = 0, hh = 0;
+    const WorldXform w = fillPlace(n, placed, fit, hw, hh);
+    if (std::min({n.radius * std::fabs(w.scale.x), hw, hh}) >= 0.5f) return;  // rounded corners
+    Vec2 a = fit.toPixels({w.centre.x - hw, w.centre.y + hh}), b = fit.toPixels({w.centre.x + hw, w.centre.y - hh});
+    float left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    int x0 = static_cast<int>(std::ceil(left - 0.25f)), y0 = static_cast<int>(std::ceil(top - 0.25f));
+    int x1 = static_cast<int>(std::ceil(right - 0.75f)), y1 = static_cast<int>(std::ceil(bottom - 0.75f));
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect filled = intersect({x0, y0, x1 - x0, y1 - y0}, visible_);
+    if (filled.w > 0 && filled.h > 0) covers_.push_back({order_, filled});
+}
+
+// Whether an opaque rectangle drawn after the node `order` fills every pixel of `bounds`.
+bool SdlRenderer::coveredLater(uint32_t order, SDL_Rect bounds) const {
+    if (bounds.w <= 0 || bounds.h <= 0) return false;
+    for (const Cover& c : covers_)
+        if (c.order > order && bounds.x >= c.filled.x && bounds.y >= c.filled.y &&
+            bounds.x + bounds.w <= c.filled.x + c.filled.w && bounds.y + bounds.h <= c.filled.y + c.filled.h)
+            return true;
+    return false;
+}
+
+// Takes out of the frame's wanted pictures those hidden wherever this frame draws them, and returns them.
+std::vector<PictureStore::Request> SdlRenderer::hiddenWanted() {
+    std::vector<char> seen(wanted_.size(), 0);
+    for (const WantedAt& at : wantedAt_)
+        if (!coveredLater(at.order, at.bounds)) seen[at.request] = 1;
+    std::vector<PictureStore::Request> shown, hidden;
+    for (size_t i = 0; i < wanted_.size(); ++i) (seen[i] ? shown : hidden).push_back(std::move(wanted_[i]));
+    wanted_ = std::move(shown);
+    return hidden;
+}
+
 PictureStore::Request SdlRenderer::rasterFor(const std::string& name, float pw, float ph, bool edgeToEdge) {
+
     PictureStore::Request r;
     r.name = name;
     if (!PictureStore::isSvg(name)) return r;
@@ -641,9 +702,18 @@ void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, Vec2 reach, co
     float rh = std::max(ph, std::fabs(n.size.y * reach.y) * fit.ppu);
     PictureStore::Request r = rasterFor(n.picture, rw, rh, n.bleed && bleeds(fit));
     std::string key = r.key();
+    SDL_Rect bounds = pictureBounds(c, pw, ph, w.rotation);
+    if (n.bleed && bleeds(fit)) bounds = intersect({0, bounds.y, fit.widthPx, bounds.h}, visible_);  // its mirrored copies
     TextureCache::Entry* t = pictures_.find(key, frameCount_);
     if (gathering_) {
-        if (!t && wantedKeys_.insert(key).second) wanted_.push_back(std::move(r));
+        if (t) return;
+        auto [at, fresh] = wantedKeys_.try_emplace(key, wanted_.size());
+        if (fresh) wanted_.push_back(std::move(r));
+        wantedAt_.push_back({at->second, order_, bounds});
+        return;
+    }
+    if (coveredLater(order_, bounds)) {
+        hidSome_ = true;
         return;
     }
     if (!t) {
@@ -690,17 +760,24 @@ void SdlRenderer::drawMirroredCopies(const DrawOp& picture) {
 
 bool SdlRenderer::bleeds(const ScreenFit& fit) { return fit.visible.x > 640.5f; }
 
-void SdlRenderer::drawRect(const Node& n, const WorldXform& placed, const ScreenFit& fit) {
-    if (n.color.a <= 0.001f) return;
+// A fill's place and half size as drawn: a bleeding one widened to the frame's sides, a unit beyond them.
+WorldXform SdlRenderer::fillPlace(const Node& n, const WorldXform& placed, const ScreenFit& fit, float& hw, float& hh) {
     WorldXform w = placed;
-    float hw = std::fabs(n.size.x * w.scale.x) * 0.5f, hh = std::fabs(n.size.y * w.scale.y) * 0.5f;
+    hw = std::fabs(n.size.x * w.scale.x) * 0.5f;
+    hh = std::fabs(n.size.y * w.scale.y) * 0.5f;
     if (n.bleed && w.rotation == 0 && bleeds(fit)) {
-        // Widened to the frame's sides, a unit beyond them.
         const float side = fit.visible.x * 0.5f + 1;
         const float left = std::min(w.centre.x - hw, -side), right = std::max(w.centre.x + hw, side);
         w.centre.x = (left + right) * 0.5f;
         hw = (right - left) * 0.5f;
     }
+    return w;
+}
+
+void SdlRenderer::drawRect(const Node& n, const WorldXform& placed, const ScreenFit& fit) {
+    if (n.color.a <= 0.001f) return;
+    float hw = 0, hh = 0;
+    const WorldXform w = fillPlace(n, placed, fit, hw, hh);
     if (!onScreen(fit.toPixels(w.centre), hw * 2 * fit.ppu, hh * 2 * fit.ppu, w.rotation)) return;
     float r = std::min({n.radius * std::fabs(w.scale.x), hw, hh});
     SDL_Color col{to8(n.color.r), to8(n.color.g), to8(n.color.b), to8(n.color.a)};
@@ -879,6 +956,17 @@ void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& 
     if (!onScreen(c, static_cast<float>(boxW), static_cast<float>(boxH) + 20.0f * static_cast<float>(fontPx) * n.lineSpacing,
                   w.rotation))
         return;
+    // Its height is known only once it is set: all of the visible height counts (and, turned, all of it).
+    SDL_Rect bounds = visible_;
+    if (w.rotation == 0) {
+        const float half = static_cast<float>(boxW) * 0.5f;
+        const int x0 = static_cast<int>(std::floor(c.x - half)) - 1, x1 = static_cast<int>(std::ceil(c.x + half)) + 1;
+        bounds = intersect({x0, visible_.y, x1 - x0, visible_.h}, visible_);
+    }
+    if (coveredLater(order_, bounds)) {
+        hidSome_ = true;
+        return;
+    }
     TextureCache::Entry* t = textTexture(n, fontPx, boxW, boxH);
     if (!t || !t->tex) return;
     // A text taller than its box overflows evenly (middle) or downward (top), as it was laid out.

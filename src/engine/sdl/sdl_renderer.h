@@ -4,7 +4,8 @@
 // needs them; kept on disk between launches) and PNG, tint and alpha, rotation and scale, plain and
 // rounded rectangles, rich text with <color=...> and Japanese line breaking, clipping panels,
 // letterboxing (black outside the canvas), PNG capture of a frame. Nodes wholly outside the frame
-// or their clip are skipped.
+// or their clip are skipped, and so are those an opaque plain rectangle drawn after them hides whole
+// (a scene that fades in from black draws its first frame without making a picture).
 // Memory: picture and label textures live in caches bounded in bytes (least recently drawn go first,
 // never one drawn this frame); a label is kept in white and tinted when drawn, so a colour tween
 // costs no new texture; one label node holds one texture, so typing a line replaces it rather than
@@ -77,7 +78,8 @@ public:
     void setCacheDir(const std::filesystem::path& dir, uint64_t diskBytes);
     const TextureCache& pictureCache() const { return pictures_; }
     const TextureCache& textCache() const { return texts_; }
-    // Every frame drawn whole with SDL's own draws: the reference that frames drawn in parts must match.
+    // Every frame drawn whole with SDL's own draws, every node drawn even where an opaque fill above
+    // hides it: the reference that frames drawn in parts must match.
     void setReference(bool on) { reference_ = on; }
     // A shown window's frames make no picture themselves: what a frame lacks is made on worker threads
     // while the last frame stands (held() says so; a first frame waits), and after a scene's first
@@ -99,11 +101,16 @@ private:
                   bool hasClip);
     void drawPicture(const Node& n, const WorldXform& w, Vec2 reach, const ScreenFit& fit);
     void drawRect(const Node& n, const WorldXform& w, const ScreenFit& fit);
+    static WorldXform fillPlace(const Node& n, const WorldXform& placed, const ScreenFit& fit, float& hw, float& hh);
     void drawMirroredCopies(const DrawOp& picture);
     // Whether bleeding nodes go on into side margins: the frame is wider than the reference picture.
     static bool bleeds(const ScreenFit& fit);
     void drawText(const Node& n, const WorldXform& w, const ScreenFit& fit);
     bool onScreen(Vec2 centre, float w, float h, float rotation) const;
+    void noteCover(const Node& n, const WorldXform& w, const ScreenFit& fit);
+    bool coveredLater(uint32_t order, SDL_Rect bounds) const;
+    std::vector<PictureStore::Request> hiddenWanted();
+    SDL_Rect pictureBounds(Vec2 centre, float w, float h, float rotation) const;
     PictureStore::Request rasterFor(const std::string& name, float pw, float ph, bool edgeToEdge = false);
     void makeTextures(const std::vector<PictureStore::Request>& requests, const std::function<void()>& meanwhile = {});
     bool texturesFromAhead(const std::function<void()>& meanwhile);
@@ -154,7 +161,26 @@ private:
     bool held_ = false;
     bool shownOnce_ = false;     // a frame of this size was drawn: a held frame has one to stand for it
     bool aheadPending_ = false;  // the scene's hidden pictures are queued after its first frame
-    std::unordered_set<std::string> wantedKeys_;
+    std::unordered_map<std::string, size_t> wantedKeys_;  // -> its place in wanted_
+    // Where each wanted picture is drawn in this frame: the node's place in the drawing order and
+    // the pixels it may touch; a picture every draw of which is hidden is not wanted yet.
+    struct WantedAt {
+        size_t request;
+        uint32_t order;
+        SDL_Rect bounds;
+    };
+    std::vector<WantedAt> wantedAt_;
+    // Opaque plain rectangles of this frame (a fade at full black), by their place in the drawing order
+    // and the pixels they surely fill: what is drawn before one, inside it, leaves no pixel (a title
+    // that fades in from black has its first frame without its pictures).
+    struct Cover {
+        uint32_t order;
+        SDL_Rect filled;
+    };
+    std::vector<Cover> covers_;
+    uint32_t order_ = 0;  // the node being drawn, counted in drawing order
+    bool hidSome_ = false;  // this frame left a node undrawn under a cover
+    int framesHiding_ = 0;
     SDL_Rect visible_{0, 0, 0, 0};  // the frame, or the clip of the node being drawn
     SDL_Rect clip_{0, 0, 0, 0};
     bool hasClip_ = false;
