@@ -305,3 +305,22 @@ TEST(ScreenFitOfWindows, TheMirrorPanelCoversTheScreenBelowIt) {
         EXPECT_LT(bottom, -fit.visible.y / 2) << shape.w << "x" << shape.h;
     }
 }
+
+// The accusation tab stands inside the message box's right edge, clear of the screen's edge on a
+// 720-wide phone, and its label ends before the tab's round end. Its left end stays where it was: a
+// townsperson of town 8 stands just left of it.
+TEST(ScreenFitOfWindows, TheAccusationTabSitsInsideTheMessageBox) {
+    auto scene = load(kScenes[1]);
+    const Node& tab = scene->node("vWinMessLierBtn");
+    const Node* box = nullptr;
+    for (const auto& c : scene->node("vWinMessageObj").children)
+        if (c->kind == NodeKind::Panel && c->fill && (!box || c->size.x > box->size.x)) box = c.get();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(tab.children.size(), 1u);
+    const Node& label = *tab.children[0];
+    auto right = [](const Node& n) { return worldXform(n).centre.x + worldXform(n).halfExtent().x; };
+    EXPECT_LE(right(tab), right(*box) - 16) << "the tab reaches the box's edge";
+    EXPECT_LE(right(label), right(tab) - 10) << "the label runs into the tab's end";
+    const ScreenFit fit = ScreenFit::forSafeArea(720, 1280);
+    EXPECT_GE(720 - fit.toPixels({right(tab), 0}).x, 28) << "the tab nearly touches the screen's edge";
+}
