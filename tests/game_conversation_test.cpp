@@ -103,10 +103,14 @@ TEST_F(GameConversation, OpeningKeepsTheTextBoxOutOfReachForOneAndAHalfSeconds) 
     h.press("HUMAN1");
     EXPECT_EQ(h.sounds(), std::vector<int>{SoundMgr::GAME_HUMAN_TAP});
     EXPECT_TRUE(h.node("vWinMessageBackImg").shown);
+    const Node& tapped = *g->townView.vCurrentHumanImgs[0];
+    EXPECT_EQ(tapped.color, g->townView.CL_HUMAN_TAPPED) << "the one tapped lights up at once";
+    EXPECT_EQ(g->townView.vCurrentHumanImgs[1]->color, g->townView.charaColor) << "and alone";
     h.wait(0.1);
-    EXPECT_GT(g->townView.vCurrentHumanImgs[0]->scale.y, size.y * 1.05f) << "the one tapped hops";
+    EXPECT_GT(tapped.scale.y, size.y * 1.05f) << "the one tapped hops";
+    EXPECT_EQ(tapped.color, g->townView.CL_HUMAN_TAPPED) << "lit through the hop";
     h.wait(0.25);
-    EXPECT_EQ(g->townView.vCurrentHumanImgs[0]->scale, size) << "and is back to its own size";
+    EXPECT_EQ(tapped.scale, size) << "and is back to its own size";
     EXPECT_EQ(name(), "【" + Const::retHumanName(7, 0) + "】");
     EXPECT_EQ(page(), pagesOf("MESS_7_0_N")[0]);
     h.wait(1.1);

@@ -73,9 +73,13 @@ const std::string& TownView::pictureOf(int person) const {
 void TownView::hop(int person) {
     Node* tapped = vCurrentHumanImgs[static_cast<size_t>(person)];
     const Vec2 size = tapped->scale;
+    // Lit in the tap colour at once, through the hop, then back to the half day's tint: a silhouette
+    // answers a finger plainly, whatever its colour.
+    tapped->color = CL_HUMAN_TAPPED;
     seqOf(tapped)
         ->append(Tweener::scale(tapped, {size.x * 1.08f, size.y * 1.08f}, 0.1f))
-        .append(Tweener::scale(tapped, size, 0.2f, Ease::OutBack));
+        .append(Tweener::scale(tapped, size, 0.2f, Ease::OutBack))
+        .append(Tweener::color(tapped, charaColor, 0.4f));
 }
 
 void TownView::dimOthers(int person, float seconds) {

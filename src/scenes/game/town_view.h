@@ -64,6 +64,7 @@ struct TownView : GamePart {
     BOUND_PICTURES(bgYoruSps, 9);
     BOUND_COLOR(CL_BLACK_A);
     BOUND_COLOR(CL_WHITE_A);
+    BOUND_COLOR(CL_HUMAN_TAPPED);
 
     std::vector<Node*> vCurrentHumanImgs;  // the current town's three
     Color charaColor{0, 0, 0, 1};          // the people's tint in this half of the day
