@@ -60,9 +60,14 @@ TEST(GameDayCycle, TextsFadeInThenOut) {
     EXPECT_EQ(h.node("fDayPlaceText").color, (Color{1, 1, 1, 1}));
     EXPECT_EQ(h.node("fDayRemainLabelText").color, (Color{1, 1, 1, 1}));
     EXPECT_FLOAT_EQ(h.node("fDayRemainText").color.a, 0);
+    // Over the half day's sky, come in with them: a dawn by day.
+    for (const char* ground : {"fDayGroundImg", "fDayIconImg"}) EXPECT_EQ(h.node(ground).color, (Color{1, 1, 1, 1})) << ground;
+    EXPECT_EQ(h.node("fDayGroundImg").picture, "ui/day_change_day.svg");
+    EXPECT_EQ(h.node("fDayIconImg").picture, "ui/day_sun.svg");
     h.wait(1.0);
     EXPECT_TRUE(sameColour(h.node("fDayRemainText").color, Colors::AlertRed));
     h.wait(2.0);
+    for (const char* ground : {"fDayGroundImg", "fDayIconImg"}) EXPECT_FLOAT_EQ(h.node(ground).color.a, 0) << ground;
     EXPECT_FLOAT_EQ(h.node("fDayDayText").color.a, 0);
     EXPECT_FLOAT_EQ(h.node("fDayRemainText").color.a, 0);
     EXPECT_FLOAT_EQ(h.node("fDayOtherText").color.a, 0);
@@ -147,8 +152,11 @@ TEST(GameDayCycle, FailedRuns) {
         EXPECT_TRUE(sameColour(h.node("fDayOtherText").color, Colors::AlertRed));
         EXPECT_FALSE(h.node("fDayRemainPill").shown) << "no empty days-left pill on a failed run";
         EXPECT_TRUE(isRed(h.node("fDayOtherText").color));
-        EXPECT_GE(contrastRatio(h.node("fDayOtherText").color, Colors::Black), 4.5);
-        // The day, the town and the message stay on the black screen; the label and number never come in.
+        // Under the night sky, whatever the half: the sky's colour behind the message line.
+        EXPECT_EQ(h.node("fDayGroundImg").picture, "ui/day_change_night.svg");
+        EXPECT_EQ(h.node("fDayGroundImg").color, (Color{1, 1, 1, 1}));
+        EXPECT_GE(contrastRatio(h.node("fDayOtherText").color, Color{0x12 / 255.0f, 0x1a / 255.0f, 0x44 / 255.0f, 1}), 4.5);
+        // The day, the town and the message stay on the night sky; the label and number never come in.
         EXPECT_EQ(h.node("fDayDayText").color, (Color{1, 1, 1, 1}));
         EXPECT_FLOAT_EQ(h.node("fDayRemainLabelText").color.a, 0);
         EXPECT_FLOAT_EQ(h.node("fDayRemainText").color.a, 0);

@@ -31,7 +31,7 @@ Routine GameMgr::fadeDayAnime() {
     dayScreen.showPlace(place);
     header.showPlace(place);
 
-    dayScreen.clearLines();
+    dayScreen.clearLines(!isHiru);
     soundMgr.playSE(isHiru ? SoundMgr::GAME_HIRU : SoundMgr::GAME_YORU);
 
     enum class Next { Play, Failure, Ending };
@@ -62,7 +62,7 @@ Routine GameMgr::fadeDayAnime() {
             break;
         case Next::Failure:
             runFailed = true;
-            // The screen stays black: only the return button leads on.
+            // The screen stays on the night sky: only the return button leads on.
             dayScreen.fadeInFailure();
             co_await wait(1);
             dayScreen.showTitleButton();

@@ -1,4 +1,4 @@
-// The day-change screen and its black layer.
+// The day-change screen, its sky and its black layer.
 #include "scenes/game/day_screen.h"
 
 #include "data/save_keys.h"
@@ -32,6 +32,7 @@ void DayScreen::reset(const std::string& placeName) {
     for (Node* t : {fDayRemainText, fDayOtherText}) t->color = Colors::ClearAlertRed;
     fDayRemainPill->shown = true;
     fDayRemainPill->color = kPillColor;
+    for (Node* n : {fDayGroundImg, fDayIconImg}) n->color = Colors::ClearWhite;
     fDayPlaceText->text = placeName;
     fDayTitleBtn->shown = false;
     fadeImg->color = Colors::Black;
@@ -45,10 +46,17 @@ void DayScreen::showDay(const std::string& day, const std::string& remain) {
 
 void DayScreen::showPlace(const std::string& place) { fDayPlaceText->text = place; }
 
-void DayScreen::clearLines() {
+void DayScreen::clearLines(bool night) {
     for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText}) t->color = Colors::ClearWhite;
     fDayRemainText->color = Colors::ClearAlertRed;
     fDayRemainPill->color = kPillColor;
+    showSky(night);
+}
+
+void DayScreen::showSky(bool night) {
+    fDayGroundImg->picture = dayGroundSps[night ? 1 : 0];
+    fDayIconImg->picture = dayIconSps[night ? 1 : 0];
+    for (Node* n : {fDayGroundImg, fDayIconImg}) n->color = Colors::ClearWhite;
 }
 
 void DayScreen::fadeLine(Node* line, const Color& to) {
@@ -56,6 +64,8 @@ void DayScreen::fadeLine(Node* line, const Color& to) {
 }
 
 void DayScreen::fadeInHeadline(bool withRemainLabel) {
+    fadeLine(fDayGroundImg, Colors::White);
+    fadeLine(fDayIconImg, Colors::White);
     fadeLine(fDayDayText, Colors::White);
     fadeLine(fDayPlaceText, Colors::White);
     if (withRemainLabel) fadeLine(fDayRemainLabelText, Colors::White);
@@ -76,6 +86,7 @@ void DayScreen::showLastDay() {
 
 // A failed run has no days left to tell: the pill goes with its lines.
 void DayScreen::showFailure(const std::string& why) {
+    showSky(true);
     fDayOtherText->text = why;
     fDayRemainPill->shown = false;
     fDayOtherText->pos.y = fDayRemainPill->pos.y;
@@ -86,7 +97,8 @@ void DayScreen::fadeInFailure() { fadeLine(fDayOtherText, Colors::AlertRed); }
 void DayScreen::showTitleButton() { fDayTitleBtn->shown = true; }
 
 void DayScreen::fadeAllOut() {
-    for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText, fDayOtherText}) fadeLine(t, Colors::ClearWhite);
+    for (Node* t : {fDayDayText, fDayRemainLabelText, fDayPlaceText, fDayOtherText, fDayGroundImg, fDayIconImg})
+        fadeLine(t, Colors::ClearWhite);
     fadeLine(fDayRemainText, Colors::ClearAlertRed);
     fadeLine(fDayRemainPill, Colors::ClearWhite);
 }

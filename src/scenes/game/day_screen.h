@@ -1,5 +1,5 @@
-// The day-change screen: the black fade layer and the day, town and days-left lines over it, with the
-// button back to the title when the run has failed. The day change itself is GameMgr's flow.
+// The day-change screen: the black fade layer, the sky of the half day over it, and the day, town and
+// days-left lines, with the button back to the title when the run has failed. The day change itself is GameMgr's flow.
 #pragma once
 #include <functional>
 #include <string>
@@ -14,14 +14,16 @@ struct DayScreen : GamePart {
     void reset(const std::string& placeName);
     void showDay(const std::string& day, const std::string& remain);
     void showPlace(const std::string& place);
-    // The lines of a new half day, clear, before they fade in.
-    void clearLines();
+    // The lines of a new half day, clear, before they fade in, over the sky of that half: a dawn by
+    // day, the night by night.
+    void clearLines(bool night);
     // The day and the town fade in, and the days-left label with them unless the run has failed.
     void fadeInHeadline(bool withRemainLabel);
     void fadeInRemain();
     // On the last day the days-left number gives way to the landing-day label.
     void showLastDay();
-    // The run has failed: why, in red, with no days-left pill, and the button back to the title.
+    // The run has failed: why, in red under the night sky, with no days-left pill, and the button
+    // back to the title.
     void showFailure(const std::string& why);
     void fadeInFailure();
     void showTitleButton();
@@ -45,8 +47,13 @@ struct DayScreen : GamePart {
     BOUND_NODE(fDayRemainPill);
     BOUND_NODE(fDayOtherText);
     BOUND_NODE(fDayTitleBtn);
+    BOUND_NODE(fDayGroundImg);
+    BOUND_NODE(fDayIconImg);
+    BOUND_PICTURES(dayGroundSps, 2);  // by day, by night
+    BOUND_PICTURES(dayIconSps, 2);
 
 private:
+    void showSky(bool night);  // clear, ready to fade in
     // A one-second fade of a line to `to`.
     void fadeLine(Node* line, const Color& to);
 };
