@@ -80,7 +80,8 @@ compile_c() {
 
 recipe_sdl2() {
     local src="$1" prefix="$2"
-    emcmake cmake "$src" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$CFLAGS_WASM" \
+    # Without YUV pictures and run-length-encoded colour keys, which the game never makes.
+    emcmake cmake "$src" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$CFLAGS_WASM -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF
     cmake --build . -j"$jobs"
@@ -114,7 +115,18 @@ EOF_MODULES
 recipe_harfbuzz() {
     local src="$1" prefix="$2"
     # The one-file build of HarfBuzz, with its FreeType font functions (SDL_ttf shapes through them).
-    em++ $CFLAGS_WASM -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHB_NO_MT \
+    # SDL_ttf shapes one character at a time, with FreeType's metrics: HarfBuzz's own font
+    # functions, its drawing, colour, variations, AAT tables and buffer tools are left out (its
+    # lean set, but for the locale's language). The shaping itself is whole.
+    local lean="-DHB_DISABLE_DEPRECATED -DHB_NDEBUG -DHB_NO_ATEXIT -DHB_NO_BUFFER_MESSAGE -DHB_NO_BUFFER_SERIALIZE
+        -DHB_NO_BUFFER_VERIFY -DHB_NO_BITMAP -DHB_NO_CFF -DHB_NO_COLOR -DHB_NO_DRAW -DHB_NO_ERRNO
+        -DHB_NO_FACE_COLLECT_UNICODES -DHB_NO_GETENV -DHB_NO_HINTING -DHB_NO_LANGUAGE_PRIVATE_SUBTAG
+        -DHB_NO_LAYOUT_FEATURE_PARAMS -DHB_NO_LAYOUT_COLLECT_GLYPHS -DHB_NO_LAYOUT_RARELY_USED -DHB_NO_LAYOUT_UNUSED
+        -DHB_NO_MATH -DHB_NO_META -DHB_NO_METRICS -DHB_NO_MMAP -DHB_NO_NAME -DHB_NO_OPEN -DHB_NO_OT_FONT_GLYPH_NAMES
+        -DHB_NO_OT_SHAPE_FRACTIONS -DHB_NO_STYLE -DHB_NO_SUBSET_LAYOUT -DHB_NO_VERTICAL -DHB_NO_VAR -DHB_NO_AAT
+        -DHB_NO_BORING_EXPANSION"
+    # shellcheck disable=SC2086
+    em++ $CFLAGS_WASM -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHB_NO_MT $lean \
         -I"${PREFIX[freetype]}/include/freetype2" -c "$src/src/harfbuzz.cc" -o harfbuzz.o
     emar rcs "$prefix/lib/libharfbuzz.a" harfbuzz.o
     mkdir -p "$prefix/include/harfbuzz"
@@ -186,12 +198,15 @@ recipe_sqlite3() {
     # The one-file amalgamation is made from the canonical sources by the host tools, then built for
     # wasm. One process owns the store, so exclusive locking lets WAL keep its index in memory.
     # Left out: what the save store never asks for. What a store's schema may hold (views,
-    # triggers, generated columns...) stays, so a newer game's store still opens.
+    # triggers, generated columns...) stays, so a newer game's store still opens (foreign keys and
+    # checks are still read, no longer enforced: the game's one table has neither).
     local omit="-DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 \
         -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_COMPLETE \
         -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_AUTHORIZATION \
-        -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_REINDEX \
-        -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_UNTESTABLE"
+        -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_INCRBLOB \
+        -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_AUTOMATIC_INDEX \
+        -DSQLITE_OMIT_LIKE_OPTIMIZATION -DSQLITE_OMIT_OR_OPTIMIZATION -DSQLITE_OMIT_BETWEEN_OPTIMIZATION \
+        -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_CHECK -DSQLITE_UNTESTABLE"
     # The parser and the keywords are made with the same options (make's OPTS).
     mkdir host && (cd host && "$src/configure" --disable-tcl >/dev/null && make -j"$jobs" OPTS="$omit" sqlite3.c sqlite3.h)
     compile_c "$prefix" sqlite3 "-DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 \

@@ -81,6 +81,24 @@ describe('the players\' page', () => {
     assert.ok(await game.run('where CREDITS'), 'the title offers the credits');
     await game.context.close();
   });
+
+  test('a browser without WebAssembly\'s exceptions is told it cannot play, and no code is fetched', async () => {
+    const context = await chrome.browser.createBrowserContext();
+    const page = await context.newPage();
+    // As such a browser answers: a module with a try block does not validate.
+    await page.evaluateOnNewDocument(() => {
+      const validate = WebAssembly.validate;
+      WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0x06) && validate(bytes);
+    });
+    const asked = [];
+    page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await page.goto(chrome.url, { waitUntil: 'load' });
+    await new Promise((ok) => setTimeout(ok, 1000));
+    assert.ok(!asked.some((p) => p.endsWith('.wasm')), 'the code is not fetched: ' + asked.join(' '));
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'このブラウザでは遊べません（WebAssembly が必要です）');
+    assert.equal(await page.evaluate(() => window.hoshifuru?.firstFrameMs ?? null), null, 'no game frame');
+    await context.close();
+  });
 });
 
 describe('the ad placement API', () => {
