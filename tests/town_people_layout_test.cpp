@@ -4,6 +4,10 @@
 // once, and a quick tap meant for "next" must not open a talk with whoever stands beneath it.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,31 @@ struct Shape {
 constexpr Shape kShapes[] = {{640, 1136}, {720, 1280}, {1080, 2160}, {1536, 2048}};
 
 bool isPersonAction(const std::string& action) { return action.rfind("HUMAN", 0) == 0; }
+
+// The flag's pole in a town picture, in the picture's own units (y down): the 5-wide bar with the
+// ball on its top, in the flag's group and its shift where it has one.
+std::optional<Rect> flagPoleIn(const std::string& picture) {
+    std::ifstream in(std::filesystem::path(HOSHI_SOURCE_DIR) / "assets" / "images" / picture);
+    std::stringstream svg;
+    svg << in.rdbuf();
+    static const std::regex pole(
+        R"re((?:<g transform="translate\(([-0-9.]+),([-0-9.]+)\)">)?<rect x="([0-9.]+)" y="([0-9.]+)" width="5" height="([0-9.]+)"[^>]*><circle)re");
+    std::smatch m;
+    const std::string text = svg.str();
+    if (!std::regex_search(text, m, pole)) return std::nullopt;
+    const float dx = m[1].matched ? std::stof(m[1]) : 0, dy = m[2].matched ? std::stof(m[2]) : 0;
+    const float x = std::stof(m[3]) + dx, y = std::stof(m[4]) + dy;
+    return Rect{x, x + 5, y, y + std::stof(m[5])};
+}
+
+// That pole on the canvas, where the town view draws the picture (its 640 x 1000 drawn at the node's size).
+Rect onCanvas(const Rect& pole, const Node& place) {
+    const WorldXform w = worldXform(place);
+    const Vec2 half = w.halfExtent();
+    const float kx = 2 * half.x / 640, ky = 2 * half.y / 1000;
+    const float left = w.centre.x - half.x, top = w.centre.y + half.y;
+    return {left + pole.left * kx, left + pole.right * kx, top - pole.top * ky, top - pole.bottom * ky};
+}
 
 }  // namespace
 
@@ -110,6 +139,31 @@ TEST(TownPeople, EveryTownItsOwnArrangement) {
                 apart = std::max({apart, std::abs(p.pos.x - q.pos.x), std::abs(p.pos.y - q.pos.y), std::abs(p.size.y - q.size.y)});
             }
             EXPECT_GE(apart, 30.0f) << "towns " << a << " and " << b << " stand their people alike";
+        }
+    }
+}
+
+// No town's flag pole runs behind a townsperson, by day or by night: a pole through a silhouette
+// reads as part of it (town 5's once ran down the date girl's hair and body).
+TEST(TownPeople, NoFlagPoleStandsBehindAPerson) {
+    GameHarness h;
+    GameMgr& g = h.start();
+    h.node("vHumanDateGirlObj").shown = true;
+    h.node("vHumanDateBoyObj").shown = true;
+    Node& root = *h.app.scene()->root;
+    for (int town = 0; town < 9; ++town) {
+        SCOPED_TRACE("town " + std::to_string(town));
+        for (int t = 0; t < 9; ++t) g.townView.vPlaceHumanObjs[static_cast<size_t>(t)]->shown = t == town;
+        for (const std::string& picture : {g.townView.bgHiruSps[static_cast<size_t>(town)], g.townView.bgYoruSps[static_cast<size_t>(town)]}) {
+            const std::optional<Rect> pole = flagPoleIn(picture);
+            ASSERT_TRUE(pole) << picture << " has no flag pole to look for";
+            const Rect canvasPole = onCanvas(*pole, h.node("vPlaceImg"));
+            for (int person = 1; person <= 3; ++person)
+                for (const Node* n : buttonsWithAction({&root}, "HUMAN" + std::to_string(person))) {
+                    if (!n->visible()) continue;
+                    EXPECT_FALSE(canvasPole.overlaps(tapArea(*n)))
+                        << picture << ": the pole " << canvasPole << " behind HUMAN" << person << " " << tapArea(*n);
+                }
         }
     }
 }
