@@ -324,3 +324,52 @@ TEST(ScreenFitOfWindows, TheAccusationTabSitsInsideTheMessageBox) {
     const ScreenFit fit = ScreenFit::forSafeArea(720, 1280);
     EXPECT_GE(720 - fit.toPixels({right(tab), 0}).x, 28) << "the tab nearly touches the screen's edge";
 }
+
+// The map's name plates: each holds its town's name on one line with room at both ends, and keeps a
+// clear gap from its neighbours and from the book's edges.
+TEST(ScreenFitOfWindows, TheMapsNamePlatesHoldTheirNamesAndKeepApart) {
+    FontLibrary fonts;
+    if (!fonts.ok()) GTEST_SKIP() << "Noto Sans CJK JP is not installed";
+    InkReader ink(fonts);
+    auto scene = load(kScenes[1]);
+    constexpr float kPadding = 6, kGap = 8, kEdge = 16;
+    struct Plate {
+        std::string name;
+        float left, right, bottom, top;
+    };
+    std::vector<Plate> plates;
+    for (int i = 0; i < 9; ++i) {
+        const std::string entry = "mapPlaceMgrArray[" + std::to_string(i) + "]";
+        const Node& label = scene->node(entry + ".placeNameText");
+        const Node* plate = nullptr;
+        for (const auto& c : scene->node(entry).children)
+            if (c->kind == NodeKind::Panel && c->fill && std::fabs(c->pos.y - label.pos.y) < 4) plate = c.get();
+        ASSERT_NE(plate, nullptr) << entry;
+        const std::string name = Const::retPlaceName(i);
+        // The name laid out in the plate less its padding: one line, no ink outside.
+        Node inside(NodeKind::Text, "");
+        inside.size = {plate->size.x - 2 * kPadding, label.size.y};
+        inside.fontSize = label.fontSize;
+        inside.bold = label.bold;
+        for (const Shape& shape : kShapes) {
+            const Fit fit = fitOf(inside, name, ScreenFit::forSafeArea(shape.w, shape.h).ppu, fonts, ink, {});
+            EXPECT_LE(fit.overflow, 1) << name << " reaches its plate's ends at " << shape.w << "x" << shape.h;
+            EXPECT_EQ(fit.lines.find(" / "), std::string::npos) << name << " breaks: " << fit.lines;
+        }
+        const WorldXform w = worldXform(*plate);
+        const Vec2 h = w.halfExtent();
+        plates.push_back({name, w.centre.x - h.x, w.centre.x + h.x, w.centre.y - h.y, w.centre.y + h.y});
+    }
+    for (size_t a = 0; a < plates.size(); ++a)
+        for (size_t b = a + 1; b < plates.size(); ++b) {
+            const Plate &p = plates[a], &q = plates[b];
+            if (p.bottom >= q.top || q.bottom >= p.top) continue;  // rows apart
+            EXPECT_GE(std::max(q.left - p.right, p.left - q.right), kGap) << p.name << " and " << q.name << " nearly touch";
+        }
+    const Node& book = *scene->node("winMapBookImg").children.front();
+    const WorldXform bw = worldXform(book);
+    for (const Plate& p : plates) {
+        EXPECT_GE(p.left - (bw.centre.x - bw.halfExtent().x), kEdge) << p.name << " near the book's left edge";
+        EXPECT_GE(bw.centre.x + bw.halfExtent().x - p.right, kEdge) << p.name << " near the book's right edge";
+    }
+}
