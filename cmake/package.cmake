@@ -1,7 +1,8 @@
 # `cpack` in a build makes hoshifuru_<version>_<arch>.deb, installing into /usr with the program in
-# /usr/games. The shared libraries the program links (SDL2 and its image and ttf libraries, SQLite,
-# libunibreak, fontconfig) become dependencies through dpkg-shlibdeps; SDL_mixer, loaded when a window
-# opens its sound, and the CJK font, found at run time through fontconfig, are declared by hand.
+# /usr/games. The shared libraries the program links (SDL2 and its ttf library, SQLite, libunibreak,
+# fontconfig) become dependencies through dpkg-shlibdeps; SDL_mixer, loaded when a window opens its
+# sound, SDL_image, loaded with the first picture, and the CJK font, found at run time through
+# fontconfig, are declared by hand.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hoshifuru)
 set(CPACK_PACKAGE_VENDOR "The hoshifuru developers")
@@ -22,5 +23,5 @@ if(HOSHI_HOMEPAGE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${HOSHI_HOMEPAGE}")
 endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6), fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6), libsdl2-image-2.0-0 (>= 2.6), fonts-noto-cjk")
 include(CPack)

@@ -58,6 +58,17 @@ struct TwinRenderer : Renderer {
     }
 };
 
+Node* add(Node& parent, NodeKind kind, const std::string& name) { return parent.addChild(std::make_unique<Node>(kind, name)); }
+
+// A canvas's root, drawn on a 360x640 frame.
+struct Tree {
+    TwinRenderer twin{360, 640};
+    ScreenFit fit = ScreenFit::forSafeArea(360, 640);
+    Node root{NodeKind::Panel, "root"};
+    Tree() { root.size = {640, 1136}; }
+    void render() { twin.render(&root, nullptr, fit); }
+};
+
 void expectSame(const TwinRenderer& twin) {
     EXPECT_EQ(twin.differing, 0) << "first at " << twin.firstDifference;
     EXPECT_GT(twin.framesInParts, 0) << "no frame was drawn in parts";
@@ -121,13 +132,8 @@ TEST(DirtyFrames, TheEndingTypesAndTheFishSwim) {
 // tinted, a rounded rectangle, a typed label, children of a clipping panel, a picture partly off
 // the frame, and a node that comes and goes.
 TEST(DirtyFrames, EveryKindOfDrawMovingUnderAClip) {
-    TwinRenderer twin(360, 640);
-    ScreenFit fit = ScreenFit::forSafeArea(360, 640);
-    Node root(NodeKind::Panel, "root");
-    root.size = {640, 1136};
-    auto add = [](Node& parent, NodeKind kind, const std::string& name) {
-        return parent.addChild(std::make_unique<Node>(kind, name));
-    };
+    Tree tree;
+    Node& root = tree.root;
     Node* bg = add(root, NodeKind::Image, "bg");
     bg->picture = "map/map_book.svg";
     bg->size = {600, 900};
@@ -172,22 +178,17 @@ TEST(DirtyFrames, EveryKindOfDrawMovingUnderAClip) {
         label->color.a = 0.4f + 0.006f * t;
         edge->pos = {300 + 0.5f * t, 540 + 0.3f * t};  // half off the frame's corner
         edge->shown = i % 20 < 14;
-        twin.render(&root, nullptr, fit);
+        tree.render();
     }
-    expectSame(twin);
+    expectSame(tree.twin);
 }
 
 // What an opaque rectangle drawn later hides is not drawn (nor made): pictures and a label under a
 // black fade that covers the frame, and under smaller opaque panels placed on fractions of a pixel,
 // while the fade clears and the panels move. Every frame equals the reference, which draws them all.
 TEST(DirtyFrames, WhatAnOpaqueFillHidesIsLeftOut) {
-    TwinRenderer twin(360, 640);
-    ScreenFit fit = ScreenFit::forSafeArea(360, 640);
-    Node root(NodeKind::Panel, "root");
-    root.size = {640, 1136};
-    auto add = [](Node& parent, NodeKind kind, const std::string& name) {
-        return parent.addChild(std::make_unique<Node>(kind, name));
-    };
+    Tree tree;
+    Node& root = tree.root;
     Node* bg = add(root, NodeKind::Image, "bg");
     bg->picture = "map/map_book.svg";
     bg->size = {640, 1136};
@@ -224,8 +225,8 @@ TEST(DirtyFrames, WhatAnOpaqueFillHidesIsLeftOut) {
     fade->size = {660, 1180};  // past the frame's edges, as a scene's fade is laid out
     fade->color = {0, 0, 0, 1};
 
-    twin.render(&root, nullptr, fit);
-    EXPECT_EQ(twin.parts.pictureCache().size(), 0u) << "a picture the fade hides was made";
+    tree.render();
+    EXPECT_EQ(tree.twin.parts.pictureCache().size(), 0u) << "a picture the fade hides was made";
     for (int i = 0; i < 60; ++i) {
         float t = static_cast<float>(i);
         fade->color.a = std::max(0.0f, 1.0f - 0.05f * t);
@@ -233,9 +234,9 @@ TEST(DirtyFrames, WhatAnOpaqueFillHidesIsLeftOut) {
         ring->pos = {-60 + 0.37f * t, 20 - 0.29f * t};
         over->pos = ring->pos;
         panel->pos = {-58.6f + 0.67f * t, 21.2f - 0.53f * t};  // its left and top edges pass over the ring's
-        twin.render(&root, nullptr, fit);
+        tree.render();
     }
-    expectSame(twin);
+    expectSame(tree.twin);
 }
 
 // The copy that redraws parts of the software frame is SDL's own copy, pixel for pixel, wherever the

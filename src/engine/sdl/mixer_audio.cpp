@@ -4,10 +4,10 @@
 
 #include <iostream>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "engine/audio_drivers.h"
+#include "engine/sdl/shared_library.h"
 
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
@@ -47,31 +47,19 @@ constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
 const MixerFunctions* loadMixer() {
     static MixerFunctions loaded{};
     static const bool ok = [] {
-        void* lib = SDL_LoadObject(kMixerLibrary);  // kept for the life of the process
-        if (!lib) {
-            std::cerr << "hoshifuru: cannot load " << kMixerLibrary << " (" << SDL_GetError() << ")\n";
-            return false;
-        }
-        bool all = true;
-        auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
-            if (!fn) {
-                std::cerr << "hoshifuru: " << kMixerLibrary << " has no " << name << "\n";
-                all = false;
-            }
-        };
-        find(loaded.openAudio, "Mix_OpenAudio");
-        find(loaded.closeAudio, "Mix_CloseAudio");
-        find(loaded.allocateChannels, "Mix_AllocateChannels");
-        find(loaded.loadWAV, "Mix_LoadWAV");
-        find(loaded.freeChunk, "Mix_FreeChunk");
-        find(loaded.volume, "Mix_Volume");
-        find(loaded.playChannel, "Mix_PlayChannel");
-        find(loaded.haltChannel, "Mix_HaltChannel");
-        find(loaded.playing, "Mix_Playing");
-        find(loaded.pause, "Mix_Pause");
-        find(loaded.resume, "Mix_Resume");
-        return all;
+        SharedLibrary lib(kMixerLibrary);
+        lib.find(loaded.openAudio, "Mix_OpenAudio");
+        lib.find(loaded.closeAudio, "Mix_CloseAudio");
+        lib.find(loaded.allocateChannels, "Mix_AllocateChannels");
+        lib.find(loaded.loadWAV, "Mix_LoadWAV");
+        lib.find(loaded.freeChunk, "Mix_FreeChunk");
+        lib.find(loaded.volume, "Mix_Volume");
+        lib.find(loaded.playChannel, "Mix_PlayChannel");
+        lib.find(loaded.haltChannel, "Mix_HaltChannel");
+        lib.find(loaded.playing, "Mix_Playing");
+        lib.find(loaded.pause, "Mix_Pause");
+        lib.find(loaded.resume, "Mix_Resume");
+        return lib.ok();
     }();
     return ok ? &loaded : nullptr;
 }

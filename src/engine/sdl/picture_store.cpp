@@ -1,13 +1,12 @@
 #include "engine/sdl/picture_store.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <numeric>
 
 #include "engine/file_read.h"
+#include "engine/sdl/image_lib.h"
 #include "engine/sdl/parallel.h"
 #include "engine/svg_size.h"
 
@@ -34,8 +33,9 @@ PictureStore::Source& PictureStore::source(const std::string& name) {
         s.size = *size;
     } else {
         // Sizes in other units: measure a full raster, as the loader itself would size it.
-        SDL_RWops* rw = SDL_RWFromConstMem(s.text.data(), static_cast<int>(s.text.size()));
-        SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        const ImageFunctions* img = imageLib();
+        SDL_RWops* rw = img ? SDL_RWFromConstMem(s.text.data(), static_cast<int>(s.text.size())) : nullptr;
+        SDL_Surface* probe = rw ? img->loadSvg(rw) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (probe) {
             s.size = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
@@ -61,9 +61,10 @@ SDL_Surface* PictureStore::rasterise(const Source& src, const Request& r) const 
         stretched = std::move(*s);
         text = &stretched;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+    const ImageFunctions* img = imageLib();
+    SDL_RWops* rw = img ? SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())) : nullptr;
     if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, r.w, r.h);
+    SDL_Surface* s = img->loadSizedSvg(rw, r.w, r.h);
     SDL_RWclose(rw);
     return s;
 }
@@ -106,7 +107,8 @@ SDL_Surface* PictureStore::make(const Source* src, const Request& r, bool& fresh
     fresh = false;
     SDL_Surface* s = nullptr;
     if (!src) {
-        s = isSvg(r.name) ? nullptr : IMG_Load((imagesDir_ / r.name).c_str());
+        const ImageFunctions* img = isSvg(r.name) ? nullptr : imageLib();
+        s = img ? img->load((imagesDir_ / r.name).c_str()) : nullptr;
     } else if (src->ok) {
         s = disk_ ? disk_->load(src->hash, r.w, r.h, variantOf(r)) : nullptr;
         if (!s) {

@@ -1,6 +1,6 @@
 #include "engine/sdl/raster_disk_cache.h"
 
-#include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -10,6 +10,8 @@
 #include <memory>
 #include <system_error>
 #include <vector>
+
+#include "engine/sdl/image_lib.h"
 
 namespace {
 
@@ -42,10 +44,23 @@ uint64_t hash64(const void* data, size_t n, uint64_t h) {
     return h;
 }
 
+// What made a file's pixels: SDL_ttf a label's, SDL_image a picture's (asked only when a picture is,
+// so that a launch that draws labels alone does not load it).
+const std::string& RasterDiskCache::maker(const std::string& variant) {
+    auto text = [](const SDL_version* v) {
+        return std::to_string(kFormat) + "/" + std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
+               std::to_string(v->patch);
+    };
+    static const std::string labels = "ttf " + text(TTF_Linked_Version());
+    if (variant == "label") return labels;
+    static const std::string pictures = [&] {
+        const ImageFunctions* img = imageLib();
+        return img ? text(img->linkedVersion()) : std::string("none");
+    }();
+    return pictures;
+}
+
 RasterDiskCache::RasterDiskCache(std::filesystem::path dir, uint64_t capBytes) : dir_(std::move(dir)), cap_(capBytes) {
-    const SDL_version* img = IMG_Linked_Version();
-    version_ = std::to_string(kFormat) + "/" + std::to_string(img->major) + "." + std::to_string(img->minor) + "." +
-               std::to_string(img->patch);
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     usable_ = !ec && std::filesystem::is_directory(dir_, ec);
@@ -75,7 +90,8 @@ uint64_t RasterDiskCache::key(uint64_t contentHash, int w, int h, const std::str
     k = hash64(&w, sizeof w, k);
     k = hash64(&h, sizeof h, k);
     k = hash64(variant.data(), variant.size(), k);
-    return hash64(version_.data(), version_.size(), k);
+    const std::string& made = maker(variant);
+    return hash64(made.data(), made.size(), k);
 }
 
 std::filesystem::path RasterDiskCache::file(uint64_t key) const {

@@ -1,6 +1,6 @@
 // Rasterised pictures kept on disk between launches, so a second start loads pixels instead of
 // rasterising SVG. A file is named by a hash of the picture's content, its pixel size, how it was
-// drawn and the rasteriser's version; it carries the same key and a checksum, is written under a
+// drawn and the version of what made it (SDL_image, SDL_ttf); it carries the same key and a checksum, is written under a
 // temporary name and renamed into place, and is ignored (and removed) when any of that does not
 // match, so a damaged or half-written file costs one raster, never a wrong picture. Past the size
 // cap the least recently used files go.
@@ -55,6 +55,7 @@ public:
 
 private:
     uint64_t key(uint64_t contentHash, int w, int h, const std::string& variant) const;
+    static const std::string& maker(const std::string& variant);
     std::filesystem::path file(uint64_t key) const;
     void trim();
     void discard(const std::filesystem::path& path);
@@ -63,7 +64,6 @@ private:
 
     std::filesystem::path dir_;
     uint64_t cap_;
-    std::string version_;
     mutable std::mutex mutex_;
     uint64_t bytes_ = 0;
     bool usable_ = false;

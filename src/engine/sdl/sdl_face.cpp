@@ -1,7 +1,6 @@
 #include "engine/sdl/sdl_face.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <pwd.h>
@@ -16,6 +15,7 @@
 #include "engine/data_folders.h"
 #include "engine/driver.h"
 #include "engine/game_data.h"
+#include "engine/sdl/image_lib.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sdl_window.h"
@@ -54,12 +54,11 @@ struct SdlLibs {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         ok = SDL_Init(flags) == 0;
         if (!ok) std::cerr << "hoshifuru: SDL_Init failed: " << SDL_GetError() << "\n";
-        IMG_Init(IMG_INIT_PNG);
         TTF_Init();
     }
     ~SdlLibs() {
         TTF_Quit();
-        IMG_Quit();
+        quitImageLib();
         SDL_Quit();
     }
     bool ok;

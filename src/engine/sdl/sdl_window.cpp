@@ -1,6 +1,5 @@
 #include "engine/sdl/sdl_window.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/file_read.h"
+#include "engine/sdl/image_lib.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/x11_title.h"
 #include "engine/user_dirs.h"
@@ -30,7 +30,8 @@ std::vector<WindowRect> usableAreas() {
 
 // The icon at a size window managers show well; the shipped picture is the 512-pixel share tile.
 void setIcon(SDL_Window* window, const std::filesystem::path& file) {
-    SDL_Surface* full = file.empty() ? nullptr : IMG_Load(file.c_str());
+    const ImageFunctions* img = file.empty() ? nullptr : imageLib();
+    SDL_Surface* full = img ? img->load(file.c_str()) : nullptr;
     if (!full) return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32);
     if (icon) {
