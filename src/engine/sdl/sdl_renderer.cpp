@@ -731,7 +731,13 @@ void SdlRenderer::drawPicture(const Node& n, const WorldXform& w, Vec2 reach, co
     op.dst = {c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph};
     op.angle = -w.rotation;
     op.flip = static_cast<SDL_RendererFlip>(flip);
-    if (n.bleed && op.kind == DrawOp::Kind::Copy && bleeds(fit)) drawMirroredCopies(op);
+    if (n.bleed && op.kind == DrawOp::Kind::Copy && bleeds(fit)) {
+        // On whole pixels, as the software frame takes it anyway: a browser's frame would draw the
+        // picture a fraction of a pixel off its copies, and the seam would show as a line.
+        op.dst.x = std::floor(op.dst.x);
+        op.dst.w = std::floor(op.dst.w);
+        drawMirroredCopies(op);
+    }
 }
 
 // A bleeding picture's copies out to the frame's sides, each the mirror of its neighbour, so every
