@@ -373,3 +373,16 @@ TEST(ScreenFitOfWindows, TheMapsNamePlatesHoldTheirNamesAndKeepApart) {
         EXPECT_GE(bw.centre.x + bw.halfExtent().x - p.right, kEdge) << p.name << " near the book's right edge";
     }
 }
+
+// The day change's sky covers the screen from top to bottom at every phone shape, up to 9:21, so no
+// black shows above or below it.
+TEST(ScreenFitOfWindows, TheDayChangesSkyCoversTheScreen) {
+    auto scene = load(kScenes[1]);
+    const Node& sky = scene->node("fDayGroundImg");
+    const WorldXform w = worldXform(sky);
+    for (const Shape& shape : {Shape{720, 1280}, Shape{1080, 2340}, Shape{1536, 2048}, Shape{1242, 2688}, Shape{1080, 2520}}) {
+        const ScreenFit fit = ScreenFit::forSafeArea(shape.w, shape.h);
+        EXPECT_GE(w.centre.y + w.halfExtent().y, fit.visible.y / 2) << shape.w << "x" << shape.h;
+        EXPECT_LE(w.centre.y - w.halfExtent().y, -fit.visible.y / 2) << shape.w << "x" << shape.h;
+    }
+}
