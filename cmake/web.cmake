@@ -61,3 +61,26 @@ add_custom_command(TARGET hoshifuru POST_BUILD
   COMMAND ${WASM_OPT} -Oz --converge --low-memory-unused --zero-filled-memory --mvp-features
           --enable-exception-handling hoshifuru.wasm -o hoshifuru.wasm
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
+
+# The sounds after the title's are made in the browser, in a worker, by the same synthesiser that
+# makes the desktop's WAV files at build time: the page gets the recipes (a few KB, compiled in) in
+# place of the clips.
+set(SOUND_RECIPES ${CMAKE_SOURCE_DIR}/assets/sounds/recipes.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SOUND_RECIPES})
+file(READ ${SOUND_RECIPES} _recipes)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sound_recipes.cpp
+     CONTENT "extern const char kSoundRecipes[] = R\"recipes(@_recipes@)recipes\";\n" @ONLY)
+add_executable(hoshifuru-synth src/tools/sound_synth_web_main.cpp src/tools/sound_synth.cpp
+               ${CMAKE_BINARY_DIR}/sound_recipes.cpp)
+target_include_directories(hoshifuru-synth PRIVATE src)
+# Built for speed: it runs while the player waits for the town, and is small either way.
+target_compile_options(hoshifuru-synth PRIVATE -O3 -fwasm-exceptions)
+target_link_options(hoshifuru-synth PRIVATE
+  -O3
+  -fwasm-exceptions
+  -sENVIRONMENT=worker
+  -sMODULARIZE=1
+  -sEXPORT_NAME=HoshiSynth
+  -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)

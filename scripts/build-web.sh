@@ -48,16 +48,15 @@ fi
 echo "$json_prefix" >>"$out/prefixes.txt"
 
 # 2. The game's files: scene files and pictures as they are, the settings with the release's links
-#    (HOSHI_CMAKE_ARGS, cmake/release.cmake) and this build's credits page, the sounds synthesised and
-#    compressed, the faces cut to the characters the game shows. The title's own clips (title_*)
-#    come with them; the others form a second package, fetched once the title shows.
+#    (HOSHI_CMAKE_ARGS, cmake/release.cmake) and this build's credits page, the title's own clips
+#    (title_*) synthesised and compressed, the faces cut to the characters the game shows. The other
+#    clips are made in the browser from their recipes once the title shows (cmake/web.cmake).
 # shellcheck disable=SC2086
 cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF ${HOSHI_CMAKE_ARGS:-} >/dev/null
 cmake --build "$out/host" -j"$HOSHI_JOBS" --target sounds game_assets >/dev/null
 package="$out/package"
-later="$out/package-later"
-rm -rf "$package" "$later"
-mkdir -p "$package/assets" "$package/sounds" "$package/fonts" "$later/sounds"
+rm -rf "$package"
+mkdir -p "$package/assets" "$package/sounds" "$package/fonts"
 cp -r "$out/host/assets/." "$package/assets/"
 /usr/bin/python3 - "$package/assets/settings.json" <<'PY'
 import json, sys
@@ -67,11 +66,8 @@ settings["URL_CREDITS"] = "credits.html"
 with open(sys.argv[1], "w") as f:
     json.dump(settings, f, ensure_ascii=False, indent=2)
 PY
-for wav in "$out/host/sounds/"*.wav; do
-    clip="$(basename "${wav%.wav}")"
-    case "$clip" in title_*) into="$package" ;; *) into="$later" ;; esac
-    oggenc -Q -q 3 -o "$into/sounds/$clip.ogg" "$wav" &
-    while [ "$(jobs -rp | wc -l)" -ge "$HOSHI_JOBS" ]; do wait -n; done
+for wav in "$out/host/sounds/"title_*.wav; do
+    oggenc -Q -q 3 -o "$package/sounds/$(basename "${wav%.wav}").ogg" "$wav" &
 done
 wait
 font_dir="$(dirname "$(fc-match -f '%{file}' 'Noto Sans CJK JP:style=Regular')")"
@@ -87,10 +83,10 @@ cmake --build "$out/game" -j"$HOSHI_JOBS"
 dist="$out/dist"
 rm -rf "$dist"
 mkdir -p "$dist"
-cp "$out/game/hoshifuru.js" "$out/game/hoshifuru.wasm" "$out/game/hoshifuru.data" "$dist/"
-python3 /usr/share/emscripten/tools/file_packager.py "$dist/hoshifuru-later.data" --preload "$later/sounds@/sounds" \
-    --js-output="$dist/hoshifuru-later.js" >/dev/null
-cp src/engine/web/page/manifest.webmanifest src/engine/web/page/credits.html assets/privacy.html "$dist/"
+cp "$out/game/hoshifuru.js" "$out/game/hoshifuru.wasm" "$out/game/hoshifuru.data" \
+   "$out/game/hoshifuru-synth.js" "$out/game/hoshifuru-synth.wasm" "$dist/"
+cp src/engine/web/page/manifest.webmanifest src/engine/web/page/credits.html src/engine/web/page/sound-worker.js \
+   assets/privacy.html "$dist/"
 bash scripts/web/make-poster.sh "$dist"
 # The licence of each thing the page carries, beside the credits page that names them: Debian's
 # copyright file of each library's source package, of the font, of emscripten (whose C and C++ runtime

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 dist="$1"
 page=src/engine/web/page
-versioned=" hoshifuru.js hoshifuru.wasm hoshifuru.data hoshifuru-later.js hoshifuru-later.data "
+versioned=" hoshifuru.js hoshifuru.wasm hoshifuru.data hoshifuru-synth.js hoshifuru-synth.wasm sound-worker.js "
 
 rm -f "$dist"/*.br "$dist"/*.gz "$dist/index.html" "$dist/sw.js"
 # The page's own files; not the licence texts in licenses/, read only from the credits page.

@@ -153,6 +153,8 @@ for (const [name, engine] of Object.entries(ENGINES)) {
       }
       await game.run('wait 2.5');
       assert.equal(await game.scene(), 'GameScene');
+      // The clips after the title's, made from the first tap by the synthesiser in a worker.
+      await game.page.waitForFunction(() => FS.analyzePath('/sounds/end_attack.wav').exists, { timeout: 20000 });
       await game.run('wait 4.1');
 
       // A conversation: the first person of the town, page by page to its end.

@@ -230,6 +230,7 @@ describe('the phone services', () => {
   test('Chromium finds the page installable to the home screen', async () => {
     // The default profile: Chromium never offers installing from an incognito-like one.
     const game = await Game.open(chrome.browser.defaultBrowserContext(), chrome.url, { query: '' });
+    await game.page.touchscreen.tap(2, 2);  // a player's first tap: the page keeps the build after it
     await game.page.evaluate(() => navigator.serviceWorker.ready);
     const cdp = await game.page.createCDPSession();
     const manifest = await cdp.send('Page.getAppManifest');
@@ -245,6 +246,7 @@ describe('the phone services', () => {
     const game = await freshGame();
     await game.run('wait 3');
     assert.ok((await game.events()).some((e) => e.type === 'ad' && e.event === 'loaded'), 'online: the video loads');
+    await game.page.touchscreen.tap(2, 2);  // a player's first tap: the page keeps the build after it
     await game.page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller)

@@ -15,7 +15,9 @@ import { Game, startBrowser } from './harness.mjs';
 const dist = process.env.HOSHI_WEB_DIST || 'build-web/dist';
 const repo = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const PICTURE = 'assets/images/title/title_bg.svg';
-const GAME_FILES = ['/hoshifuru.js', '/hoshifuru.wasm', '/hoshifuru.data', '/hoshifuru-later.js', '/hoshifuru-later.data'];
+// The page's own, then the sound worker's (which makes the clips after the title's).
+const PAGE_FILES = ['/hoshifuru.js', '/hoshifuru.wasm', '/hoshifuru.data'];
+const GAME_FILES = [...PAGE_FILES, '/sound-worker.js', '/hoshifuru-synth.js', '/hoshifuru-synth.wasm'];
 
 const buildOf = (folder) => readFileSync(join(folder, 'index.html'), 'utf8').match(/var build = '([0-9a-f]+)'/)[1];
 
@@ -37,6 +39,10 @@ function makeBuildB(a, b) {
   return changed;
 }
 
+// A player's first tap (on the sky, away from every button): the page makes the clips after the
+// title's, then registers its worker.
+const firstTap = (game) => game.page.touchscreen.tap(2, 2);
+
 // The page's worker is this build's and controls the page.
 async function workerOf(game, build) {
   await game.page.waitForFunction(async (b) => {
@@ -48,7 +54,8 @@ async function workerOf(game, build) {
 
 // The game's files the page fetched, once the package fetched after the first frame is in.
 async function gameFilesFetched(game) {
-  await game.page.waitForFunction(() => FS.analyzePath('/sounds/game_click.ogg').exists, { polling: 50, timeout: 30000 });
+  await firstTap(game);
+  await game.page.waitForFunction(() => FS.analyzePath('/sounds/game_click.wav').exists, { polling: 50, timeout: 30000 });
   return game.page.evaluate(() => performance.getEntriesByType('resource')
     .map((e) => new URL(e.name)).filter((u) => /^\/hoshifuru[.-]/.test(u.pathname)).map((u) => u.pathname + u.search));
 }
@@ -70,6 +77,7 @@ describe('the service worker', () => {
     const context = await chrome.browser.createBrowserContext();
     chrome.sent.length = 0;
     const game = await Game.open(context, chrome.url);
+    await firstTap(game);
     await workerOf(game, buildOf(join(work, 'a')));
     for (const file of GAME_FILES) {
       const bodies = chrome.sent.filter((s) => s.path === file && s.status === 200).length;
@@ -85,6 +93,7 @@ describe('the service worker', () => {
     const a = buildOf(join(work, 'a'));
     const game = await Game.open(context, chrome.url);
     await game.useStore({ DATA_CLEAR_INFO: '1,1,1,1,1,1,1,1,1' });
+    await firstTap(game);
     await workerOf(game, a);
     const pictureA = await game.page.evaluate((p) => [...FS.readFile('/' + p)], PICTURE);
 
@@ -103,7 +112,7 @@ describe('the service worker', () => {
     await game.reload();
     assert.equal(await game.page.evaluate(() => Module.hoshiBuild), b);
     const fetched = await gameFilesFetched(game);
-    assert.equal(fetched.length, GAME_FILES.length, fetched.join(' '));
+    for (const file of PAGE_FILES) assert.equal(fetched.filter((f) => f.startsWith(file + '?')).length, 1, fetched.join(' '));
     assert.ok(fetched.every((f) => f.endsWith('?b=' + b)), fetched.join(' '));
     assert.deepEqual(await game.page.evaluate((p) => [...FS.readFile('/' + p)], PICTURE), [...changed]);
     // The saves of A: every ending seen, so the title's share button is there.

@@ -148,11 +148,11 @@ MixerAudio::~MixerAudio() {
 
 Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
-    // Clips are WAV as synthesised; the web build carries them compressed as OGG.
+    // Clips are WAV as synthesised; the web build carries the title's compressed as OGG.
     std::filesystem::path file = soundsDir_ / (clip + ".ogg");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) file = soundsDir_ / (clip + ".wav");
-    // The browser's clips after the title's come in a second package while the title shows: one
+    // The browser's clips after the title's are made in a worker while the title shows: one
     // not there yet is looked for again when it is next wanted.
     if (loadLater_ && !std::filesystem::exists(file, ec)) return nullptr;
     Mix_Chunk* c = mix_->loadWAV(file.c_str());

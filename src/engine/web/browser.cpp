@@ -132,6 +132,10 @@ EM_JS(void, hoshi_js_ready, (), {
 EM_JS(void, hoshi_js_first_frame, (), {
     Module.hoshiFirstFrame();
 });
+
+EM_JS(void, hoshi_js_title_left, (), {
+    Module.hoshiWantSounds();
+});
 // clang-format on
 
 namespace browser {
@@ -169,5 +173,6 @@ void sendToStoreWriter(const std::string& message) { hoshi_js_store_send(message
 void keepStorage() { hoshi_js_keep_storage(); }
 void gameReady() { hoshi_js_ready(); }
 void firstFrameShown() { hoshi_js_first_frame(); }
+void titleLeft() { hoshi_js_title_left(); }
 
 }  // namespace browser

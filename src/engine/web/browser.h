@@ -49,5 +49,8 @@ void keepStorage();
 void gameReady();
 // The first frame of the game is on the screen.
 void firstFrameShown();
+// The player has left the title (or the game started elsewhere): the sounds after the title's are
+// wanted now.
+void titleLeft();
 
 }  // namespace browser

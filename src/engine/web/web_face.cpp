@@ -107,6 +107,7 @@ public:
         if (!paused_) draw();
         audio_.loadNamedClips();
         askToKeepStorage();
+        askForSounds();
     }
 
     // One driver command; the reply is JSON: {"code","message","lines":[...],"until"} where "until"
@@ -121,6 +122,7 @@ public:
             r = {2, e.what()};
         }
         askToKeepStorage();
+        askForSounds();
         nlohmann::json lines = nlohmann::json::array();
         std::istringstream out(driverOut_.str());
         for (std::string l; std::getline(out, l);) lines.push_back(l);
@@ -170,6 +172,14 @@ private:
         if (storageAsked_ || app_->sceneName() != "EndingScene") return;
         storageAsked_ = true;
         browser::keepStorage();
+    }
+
+    // The clips after the title's are made from the moment the player leaves it (a first tap on
+    // the page asks for them sooner, page/hoshifuru.js).
+    void askForSounds() {
+        if (soundsAsked_ || app_->sceneName() == "TitleScene") return;
+        soundsAsked_ = true;
+        browser::titleLeft();
     }
 
     void draw() {
@@ -278,6 +288,7 @@ private:
     bool paused_ = false;
     bool firstFrameShown_ = false;
     bool storageAsked_ = false;
+    bool soundsAsked_ = false;
     bool redraw_ = true;  // a new canvas size needs a picture even when nothing in the game changed
 };
 

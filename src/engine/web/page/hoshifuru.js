@@ -28,23 +28,42 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.hoshiFirstFrame = function () {
     window.hoshifuru.firstFrameMs = performance.now();
     retirePoster();
-    loadLaterFiles(registerWorker);
+    titleShown = true;
+    if (soundsWanted) makeLaterSounds(registerWorker);
     document.dispatchEvent(new Event('hoshifuru-first-frame'));
   };
 
-  // The clips after the title's, a package of their own (the build's hoshifuru-later.*), fetched
-  // once the title shows; the game plays each as soon as it is here.
-  function loadLaterFiles(then) {
+  // The clips after the title's are made in a worker from their recipes (sound-worker.js) from the
+  // player's first tap on the shown title, or from leaving it: in the fade to the town, so that what
+  // comes before the first tap is what the title needs. The game plays each as soon as it is here.
+  // The service worker is registered after them (it keeps what the page fetched). A browser without
+  // workers plays on without them.
+  var titleShown = false;
+  var soundsWanted = false;
+  Module.hoshiWantSounds = function () {
+    soundsWanted = true;
+    if (titleShown) makeLaterSounds(registerWorker);
+  };
+  function makeLaterSounds(then) {
+    if (makeLaterSounds.started) return;
+    makeLaterSounds.started = true;
     var done = function () {
-      Module.monitorRunDependencies = null;
       if (then) then();
       then = null;
     };
-    Module.monitorRunDependencies = function (left) { if (left === 0) done(); };
-    var script = document.createElement('script');
-    script.src = Module.locateFile('hoshifuru-later.js');
-    script.onerror = done;
-    document.body.appendChild(script);
+    if (!window.Worker) return done();
+    var worker = new Worker(Module.locateFile('sound-worker.js'));
+    worker.onmessage = function (e) {
+      if (e.data.done) {
+        worker.terminate();
+        return done();
+      }
+      FS.writeFile('/sounds/' + e.data.name + '.wav', e.data.wav);
+    };
+    worker.onerror = function (e) {
+      console.error('hoshifuru: the sounds could not be made: ' + e.message);
+      done();
+    };
   }
 
   // The worker keeps this build for offline starts, from what the page has fetched already (so it
@@ -181,6 +200,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function resumeAudio() {
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx && ctx.state === 'suspended') ctx.resume();
+    Module.hoshiWantSounds();
   }
   ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
     addEventListener(type, resumeAudio, { capture: true, passive: true });
