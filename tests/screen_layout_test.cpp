@@ -105,6 +105,36 @@ TEST(ScreenLayout, EndingStageAndTitlePanels) {
     EXPECT_NEAR(t->node("footerObj").pos.y, -640 + 170, 0.01);
 }
 
+// The side shade deepens over a tablet's margin; a wider margin goes on, darker, in the far bars, which
+// reach the screen's edge. Side by side the bars cover the margin from the picture's edge outward.
+TEST(ScreenLayout, SideShadesCoverTheMarginFromTheEdgeOut) {
+    struct Case {
+        Vec2 safe;
+        float nearWidth, farWidth;
+    } cases[] = {{{1536, 2048}, 106, 0}, {{1920, 1080}, 110, 579.8f}, {{1080, 2160}, 100, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.safe.x << "x" << c.safe.y);
+        auto s = sceneWith({"rtLeftBarImg", "rtRightBarImg", "rtLeftFarBarImg", "rtRightFarBarImg", "rtUpBarImg",
+                            "rtDownBarImg", "rtFadeImg", "serifMainObj", "grayMainObj", "itemFrameImg"});
+        s->node("rtLeftBarImg").size = {100, 1136};  // as the scene files have them
+        s->node("rtLeftFarBarImg").shown = false;
+        s->node("rtRightFarBarImg").shown = false;
+        float gray = 0;
+        setDisplayEnding(*s, c.safe, gray);
+        const CanvasFit f = fitCanvas(c.safe.x, c.safe.y);
+        EXPECT_NEAR(s->node("rtLeftBarImg").size.x, c.nearWidth, 0.5);
+        EXPECT_EQ(s->node("rtLeftFarBarImg").shown, c.farWidth > 0);
+        if (!f.wide) continue;
+        EXPECT_NEAR(s->node("rtLeftBarImg").pos.x + c.nearWidth / 2, -320, 0.5) << "the near shade starts at the picture's edge";
+        EXPECT_NEAR(s->node("rtRightBarImg").pos.x - c.nearWidth / 2, 320, 0.5);
+        if (c.farWidth == 0) continue;
+        EXPECT_NEAR(s->node("rtLeftFarBarImg").size.x, c.farWidth, 0.5);
+        EXPECT_NEAR(s->node("rtLeftFarBarImg").pos.x - c.farWidth / 2, -320 - c.nearWidth - c.farWidth, 0.5);
+        EXPECT_NEAR(s->node("rtLeftFarBarImg").pos.x + c.farWidth / 2, -320 - c.nearWidth, 0.5) << "no gap between the shades";
+        EXPECT_NEAR(s->node("rtRightFarBarImg").pos.x + c.farWidth / 2, 320 + f.sideBarWidth, 0.5) << "to the screen's edge";
+    }
+}
+
 // A taller screen opens the gallery's gaps evenly, up to a limit; the reference height and the tablet
 // keep the file's layout. A screen that turns lays the same scene out again: the same rows as a fresh
 // scene of that shape would have.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/scene.h"
 
@@ -20,14 +21,27 @@ CanvasFit fitCanvas(float w, float h) {
 
 namespace {
 
+// The widest margin the first shade covers: a tablet's (3:4 leaves 106 units a side).
+constexpr float kNearShadeWidth = 110;
+
 CanvasFit placeBars(Scene& s, Vec2 safeArea) {
     CanvasFit f = fitCanvas(safeArea.x, safeArea.y);
     float hc = f.canvasSize.y;
     if (f.wide) {
-        for (const char* name : {"rtLeftBarImg", "rtRightBarImg"}) s.node(name).size = {f.sideBarWidth, 1136};
-        // Each side bar sits just outside its edge of the reference picture.
-        s.node("rtLeftBarImg").pos = {-320 - f.sideBarWidth * 0.5f, 0};
-        s.node("rtRightBarImg").pos = {320 + f.sideBarWidth * 0.5f, 0};
+        // Each side bar sits just outside its edge of the reference picture: a shade that deepens over
+        // a tablet's margin at most; a wider window's margin goes on darker still (the far bars), so
+        // the scene's mirrored copies far from the middle do not read as more of the scene.
+        const float near = std::min(f.sideBarWidth, kNearShadeWidth), far = f.sideBarWidth - near;
+        for (const char* name : {"rtLeftBarImg", "rtRightBarImg"}) s.node(name).size = {near, 1136};
+        s.node("rtLeftBarImg").pos = {-320 - near * 0.5f, 0};
+        s.node("rtRightBarImg").pos = {320 + near * 0.5f, 0};
+        for (auto [name, side] : {std::pair{"rtLeftFarBarImg", -1.0f}, std::pair{"rtRightFarBarImg", 1.0f}}) {
+            if (Node* n = s.find(name)) {
+                n->shown = far > 0.5f;
+                n->size = {far, 1136};
+                n->pos = {side * (320 + near + far * 0.5f), 0};
+            }
+        }
     }
     s.node("rtUpBarImg").pos = {0, hc * 0.5f};
     s.node("rtDownBarImg").pos = {0, hc * -0.5f};
