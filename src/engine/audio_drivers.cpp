@@ -32,8 +32,8 @@ bool pulseSocket(const AudioHost& host) {
 
 std::vector<std::string> audioDriversToTry(const AudioHost& host) {
     std::vector<std::string> out;
-    if (pipewireSocket(host)) out.push_back("pipewire");
     if (pulseSocket(host)) out.push_back("pulseaudio");
+    if (pipewireSocket(host)) out.push_back("pipewire");
     if (hasPlaybackDevice(host.soundDevices)) out.push_back("alsa");
     return out;
 }

@@ -15,8 +15,11 @@ struct AudioHost {
     std::filesystem::path soundDevices = "/dev/snd";              // ALSA's device folder
 };
 
-// PipeWire where its socket is, PulseAudio (or PipeWire's stand-in for it) where its socket is or a
-// server is named, ALSA where a playback device is; in that order. Empty: play silently.
+// PulseAudio (or PipeWire's stand-in for it) where its socket is or a server is named, PipeWire where
+// its socket is, ALSA where a playback device is; in that order (SDL's own puts PulseAudio first too).
+// Through the PulseAudio protocol a held device (mixer_audio.cpp) leaves no thread of ours awake;
+// through PipeWire's own, PipeWire's data thread in our process still runs each cycle of the graph,
+// some 48 times a second. Empty: play silently.
 std::vector<std::string> audioDriversToTry(const AudioHost& host);
 
 // `found` first, then each of SDL's `compiled` drivers not in it, without the ones that play to no
