@@ -17,12 +17,16 @@ target_include_directories(hoshifuru BEFORE PRIVATE src/engine/web/compat)
 target_include_directories(hoshifuru PRIVATE src)
 # No threads in this build (no SharedArrayBuffer needed on a plain web host).
 target_compile_definitions(hoshifuru PRIVATE HOSHI_VERSION="${PROJECT_VERSION}" HOSHI_NO_THREADS)
-foreach(prefix IN LISTS HOSHI_WEB_PREFIXES)
-  target_include_directories(hoshifuru SYSTEM PRIVATE ${prefix}/include)
-  if(EXISTS ${prefix}/include/SDL2)
-    target_include_directories(hoshifuru SYSTEM PRIVATE ${prefix}/include/SDL2)
-  endif()
-endforeach()
+# The libraries' headers (SDL's own in their SDL2 folder, as SDL's users include them).
+function(web_library_headers target)
+  foreach(prefix IN LISTS HOSHI_WEB_PREFIXES)
+    target_include_directories(${target} SYSTEM PRIVATE ${prefix}/include)
+    if(EXISTS ${prefix}/include/SDL2)
+      target_include_directories(${target} SYSTEM PRIVATE ${prefix}/include/SDL2)
+    endif()
+  endforeach()
+endfunction()
+web_library_headers(hoshifuru)
 # Archives by their paths: emcc takes some -l names (-lSDL2_mixer) as a request for its own ports.
 # Looked up again at each configure: a changed recipe is a new prefix.
 foreach(lib SDL2_ttf harfbuzz freetype SDL2_image SDL2_mixer SDL2 sqlite3 unibreak z)
@@ -84,3 +88,12 @@ target_link_options(hoshifuru-synth PRIVATE
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+
+# The slices SDL2_image draws an SVG in give its whole drawing's pixels (tests/web/svg_slices.cpp),
+# run under node by scripts/test-web.sh on the real files.
+add_executable(svg_slices_test tests/web/svg_slices.cpp)
+web_library_headers(svg_slices_test)
+target_link_libraries(svg_slices_test PRIVATE ${WEB_LIB_SDL2_image} ${WEB_LIB_SDL2})
+target_compile_options(svg_slices_test PRIVATE -O2)
+target_link_options(svg_slices_test PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+  -sWASM_ASYNC_COMPILATION=0)  # the wasm read from its file (this emscripten would fetch() a path under a node with fetch)

@@ -13,5 +13,7 @@ bash tests/release_links.sh build-web/dist "the web page"
 bash scripts/install-deps.sh firefox-esr webkit2gtk-driver
 bash scripts/web/npm-deps.sh
 cmake --build build-web/host -j"${HOSHI_JOBS:-8}" --target hoshifuru >/dev/null
+# The slices the web build draws its pictures in give the pictures drawn whole, byte for byte.
+node build-web/game/svg_slices_test.js assets/images
 HOSHI_WEB_DIST="$PWD/build-web/dist" HOSHI_NATIVE="$PWD/build-web/host/hoshifuru" \
     timeout 900 node --test --test-concurrency=1 tests/web/

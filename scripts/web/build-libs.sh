@@ -32,9 +32,9 @@ declare -A PREFIX
 build() {
     local name="$1" pkg="$2"
     local recipe_hash
-    # The recipe, the compiler and the libraries built before it (which it may build against).
-    recipe_hash="$(declare -f "recipe_$name" | cat - <(echo "$CFLAGS_WASM $emcc_version ${PREFIX[*]}") |
-                   sha256sum | cut -c1-10)"
+    # The recipe, its patches, the compiler and the libraries built before it (which it may build against).
+    recipe_hash="$({ declare -f "recipe_$name"; cat "$here"/patches/"$name"-*.patch 2>/dev/null || true
+                     echo "$CFLAGS_WASM $emcc_version ${PREFIX[*]}"; } | sha256sum | cut -c1-10)"
     local prefix="$cache/prefix/${pkg}_${VER[$pkg]//:/-}-$recipe_hash"  # no epoch colon in paths
     PREFIX[$name]="$prefix"
     if [ -f "$prefix/.done" ]; then
@@ -143,39 +143,9 @@ recipe_sdl2_ttf() {
 recipe_sdl2_image() {
     local src="$1" prefix="$2"
     cp "$src"/*.c "$src"/*.h .
-    # nanosvg clears and walks every row of the picture for every shape, even a star a few rows
-    # tall; the browser has one thread for it, and the title's sky (hundreds of shapes) took most of
-    # its first second. Each shape now walks only the rows its edges span and clears only what it
-    # covered: the same pixels, bit for bit.
-    patch --forward nanosvgrast.h <<'EOF_PATCH'
---- a/nanosvgrast.h
-+++ b/nanosvgrast.h
-@@ -1129,8 +1129,14 @@
- 	int maxWeight = (255 / NSVG__SUBSAMPLES);  // weight per vertical scanline
- 	int xmin, xmax;
- 
--	for (y = 0; y < r->height; y++) {
--		memset(r->scanline, 0, r->width);
-+	// From the row above the first edge (sorted by y0) until every edge has been taken in and none
-+	// is active: the rows outside get no coverage. The scanline starts clear, and each row clears
-+	// only what it covered.
-+	y = r->nedges > 0 ? (int)(r->edges[0].y0 / NSVG__SUBSAMPLES) - 1 : r->height;
-+	if (y < 0) y = 0;
-+	memset(r->scanline, 0, r->width);
-+	for (; y < r->height; y++) {
-+		if (active == NULL && e >= r->nedges) break;
- 		xmin = r->width;
- 		xmax = 0;
- 		for (s = 0; s < NSVG__SUBSAMPLES; ++s) {
-@@ -1204,6 +1210,7 @@
- 		if (xmax > r->width-1) xmax = r->width-1;
- 		if (xmin <= xmax) {
- 			nsvg__scanlineSolid(&r->bitmap[y * r->stride] + xmin*4, xmax-xmin+1, &r->scanline[xmin], xmin, y, tx,ty, scale, cache);
-+			memset(&r->scanline[xmin], 0, xmax-xmin+1);
- 		}
- 	}
- 
-EOF_PATCH
+    # Our patches (scripts/web/patches/sdl2_image-*.patch say what each does), in name order.
+    local p
+    for p in "$here"/patches/sdl2_image-*.patch; do patch --forward -p1 <"$p"; done
     # PNG through the built-in stb_image (and miniz for saving), SVG through the built-in nanosvg.
     compile_c "$prefix" SDL2_image "-DLOAD_PNG -DLOAD_SVG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 \
         -DSDL_IMAGE_USE_COMMON_BACKEND -I${PREFIX[sdl2]}/include/SDL2" \

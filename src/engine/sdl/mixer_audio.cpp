@@ -178,10 +178,15 @@ void MixerAudio::name(const std::string& clip) {
     else chunk(clip);
 }
 
-void MixerAudio::loadNamedClips() {
+void MixerAudio::loadNamedClips(size_t most) {
     std::vector<std::string> waiting;
-    for (const std::string& clip : std::exchange(named_, {}))
-        if (!chunk(clip) && !chunks_.count(clip)) waiting.push_back(clip);
+    for (const std::string& clip : std::exchange(named_, {})) {
+        if (chunks_.count(clip)) continue;  // loaded (or failed) already
+        if (most > 0) chunk(clip);
+        // Only a clip loaded counts: one whose file has not come holds up none behind it.
+        if (chunks_.count(clip)) --most;
+        else waiting.push_back(clip);
+    }
     named_ = std::move(waiting);
 }
 

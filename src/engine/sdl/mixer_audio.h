@@ -9,6 +9,7 @@
 #pragma once
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,11 +25,11 @@ public:
     ~MixerAudio() override;
     bool ok() const { return open_; }
     // A configure loads the clips it names at once; with loadLater, loadNamedClips() does (the
-    // browser, after the frame on screen: it plays nothing before the first tap anyway), and a clip
-    // whose file has not come yet waits for a later call. A clip played before then is loaded as
-    // it plays.
+    // browser, after the frame on screen: it plays nothing before the first tap anyway), at most
+    // `most` of them a call, and a clip whose file has not come yet waits for a later call. A clip
+    // played before then is loaded as it plays.
     void setLoadLater(bool later) { loadLater_ = later; }
-    void loadNamedClips();
+    void loadNamedClips(size_t most = SIZE_MAX);
     bool isPlaying(size_t ch) const override;
     void update(double now) override;
     void setPaused(bool paused) override;

@@ -52,7 +52,10 @@ std::optional<Vec2> PictureStore::naturalSize(const std::string& name) {
     return s.size;
 }
 
-SDL_Surface* PictureStore::rasterise(const Source& src, const Request& r) const {
+namespace {
+// The SVG's text as the loader reads it for a request: stretched over exactly its size, or as it is.
+template <class Load>
+auto loadFor(const PictureStore::Source& src, const PictureStore::Request& r, Load load) -> decltype(load(nullptr)) {
     std::string stretched;
     const std::string* text = &src.text;
     if (r.stretch) {
@@ -61,13 +64,26 @@ SDL_Surface* PictureStore::rasterise(const Source& src, const Request& r) const 
         stretched = std::move(*s);
         text = &stretched;
     }
-    const ImageFunctions* img = imageLib();
-    SDL_RWops* rw = img ? SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())) : nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
     if (!rw) return nullptr;
-    SDL_Surface* s = img->loadSizedSvg(rw, r.w, r.h);
+    auto made = load(rw);
     SDL_RWclose(rw);
-    return s;
+    return made;
 }
+}  // namespace
+
+SDL_Surface* PictureStore::rasterise(const Source& src, const Request& r) const {
+    const ImageFunctions* img = imageLib();
+    if (!img) return nullptr;
+    return loadFor(src, r, [&](SDL_RWops* rw) { return img->loadSizedSvg(rw, r.w, r.h); });
+}
+
+#ifdef IMG_HAS_SVG_SLICES
+IMG_SVGSlices* PictureStore::startSlices(const Source* src, const Request& r) const {
+    if (!src || !src->ok || disk_) return nullptr;  // rasters kept on disk are read whole
+    return loadFor(*src, r, [&](SDL_RWops* rw) { return IMG_SVGSlicesStart(rw, r.w, r.h); });
+}
+#endif
 
 namespace {
 const char* variantOf(const PictureStore::Request& r) { return r.stretch ? "stretch" : "cover"; }

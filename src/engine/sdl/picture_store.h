@@ -2,6 +2,7 @@
 // loaded, several at once on a few threads. Owns no textures: the renderer makes those.
 #pragma once
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <functional>
@@ -63,6 +64,12 @@ public:
     SDL_Surface* make(const Source* src, const Request& r, bool& fresh) const;
     // A surface make() rasterised goes to the disk cache when released.
     void keepOnRelease(SDL_Surface* s, const Source* src, const Request& r);
+#ifdef IMG_HAS_SVG_SLICES
+    // An SVG to rasterise a slice at a time, for a thread that shows frames between the slices (the
+    // browser's only one): the pixels make() would give. Null for a PNG, a picture that cannot
+    // be read, or a failure (make() then says why).
+    IMG_SVGSlices* startSlices(const Source* src, const Request& r) const;
+#endif
 
 private:
     Source& source(const std::string& name);

@@ -1,6 +1,7 @@
 #include "engine/sdl/raster_ahead.h"
 
 #include <algorithm>
+#include <iostream>
 
 RasterAhead::RasterAhead(PictureStore& store, int threads)
     : store_(store), threadCount_(std::max(0, std::min(threads, static_cast<int>(std::thread::hardware_concurrency()) - 1))) {}
@@ -9,7 +10,7 @@ RasterAhead::~RasterAhead() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        queue_.clear();
+        dropQueue();
     }
     queued_.notify_all();
     for (auto& t : threads_) t.join();
@@ -54,9 +55,15 @@ void RasterAhead::work() {
     }
 }
 
-// Makes the first queued job with the lock let go meanwhile; false when none was queued.
-bool RasterAhead::runOne(std::unique_lock<std::mutex>& lock) {
+// Makes the first queued job with the lock let go meanwhile; false when none was queued. Without
+// threads, an SVG goes in slices until `until` (none: all of it), and may be left half made.
+bool RasterAhead::runOne(std::unique_lock<std::mutex>& lock, std::optional<Clock::time_point> until) {
     if (queue_.empty()) return false;
+#ifdef IMG_HAS_SVG_SLICES
+    if (threadCount_ == 0) return runSlices(until);
+#else
+    (void)until;
+#endif
     Job job = std::move(queue_.front());
     queue_.pop_front();
     std::string key = job.request.key();
@@ -66,9 +73,70 @@ bool RasterAhead::runOne(std::unique_lock<std::mutex>& lock) {
     made.surface = store_.make(job.src, job.request, made.fresh);
     lock.lock();
     making_.erase(key);
-    made_[key] = {made, job.bytes};
-    done_.notify_all();
+    keep(key, made, job.bytes);
     return true;
+}
+
+void RasterAhead::keep(const std::string& key, Made made, size_t bytes) {
+    made_[key] = {made, bytes};
+    done_.notify_all();
+}
+
+#ifdef IMG_HAS_SVG_SLICES
+bool RasterAhead::runSlices(std::optional<Clock::time_point> until) {
+    Job& job = queue_.front();
+    if (!job.started) {
+        job.started = true;
+        job.slices = store_.startSlices(job.src, job.request);
+    }
+    if (!job.slices) {  // a PNG, or an SVG that fails: made whole (which says why it failed)
+        Job whole = std::move(job);
+        queue_.pop_front();
+        Made made;
+        made.surface = store_.make(whole.src, whole.request, made.fresh);
+        keep(whole.request.key(), made, whole.bytes);
+        return true;
+    }
+    // A slice is rows' worth of work: the first is a guess; each next is sized by how the last went,
+    // to end about `until`.
+    constexpr int kFirstSliceRows = 16;
+    while (true) {
+        int rows = 1 << 30;
+        if (until) {
+            const double left = std::chrono::duration<double>(*until - Clock::now()).count();
+            rows = job.secondsPerRow > 0 ? std::max(1, static_cast<int>(left / job.secondsPerRow)) : kFirstSliceRows;
+        }
+        const Clock::time_point started = Clock::now();
+        if (!IMG_SVGSlicesDraw(job.slices, rows)) break;
+        job.secondsPerRow = std::chrono::duration<double>(Clock::now() - started).count() / rows;
+        if (until && Clock::now() >= *until) return true;
+    }
+    Made made;
+    made.surface = IMG_SVGSlicesTake(job.slices);
+    made.fresh = made.surface != nullptr;
+    if (!made.surface) std::cerr << "hoshifuru: cannot load picture " << job.request.name << ": " << IMG_GetError() << "\n";
+    std::string key = job.request.key();
+    const size_t bytes = job.bytes;
+    queue_.pop_front();
+    keep(key, made, bytes);
+    return true;
+}
+#endif
+
+bool RasterAhead::makeUntil(Clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    if (threadCount_ > 0) return !queue_.empty() || !making_.empty();
+    while (Clock::now() < until && runOne(lock, until)) {
+    }
+    return !queue_.empty();
+}
+
+void RasterAhead::dropQueue() {
+#ifdef IMG_HAS_SVG_SLICES
+    for (Job& j : queue_)
+        if (j.slices) SDL_FreeSurface(IMG_SVGSlicesTake(j.slices));  // frees the half made one
+#endif
+    queue_.clear();
 }
 
 bool RasterAhead::waitFor(const std::vector<PictureStore::Request>& requests, std::optional<Clock::time_point> deadline) {
@@ -78,6 +146,11 @@ bool RasterAhead::waitFor(const std::vector<PictureStore::Request>& requests, st
     };
     while (!allMade()) {
         if (deadline && Clock::now() >= *deadline) return false;
+        // No threads: only this one makes them.
+        if (threadCount_ == 0) {
+            if (runOne(lock, deadline)) continue;
+            return allMade();
+        }
         // No deadline: this thread helps with what is still queued (without threads, it is the only one).
         if (!deadline && runOne(lock)) continue;
         if (deadline) done_.wait_until(lock, *deadline);
@@ -112,7 +185,7 @@ size_t RasterAhead::bytes() const {
 void RasterAhead::clear() {
     std::lock_guard lock(mutex_);
     for (const Job& j : queue_) bytes_ -= j.bytes;
-    queue_.clear();
+    dropQueue();
     for (auto& [key, made] : made_) {
         if (made.first.surface) SDL_FreeSurface(made.first.surface);
         bytes_ -= made.second;

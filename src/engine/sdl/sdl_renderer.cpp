@@ -125,14 +125,21 @@ void SdlRenderer::resize(int width, int height) {
 }
 
 void SdlRenderer::setMakeAhead(bool on) {
-#ifdef HOSHI_NO_THREADS
-    (void)on;  // no thread to make them on
+#if defined(HOSHI_NO_THREADS) && !defined(IMG_HAS_SVG_SLICES)
+    (void)on;  // no thread to make them on, and no way to make them between frames
 #else
-    if (on && !ahead_) ahead_ = std::make_unique<RasterAhead>(store_);
+#ifdef HOSHI_NO_THREADS
+    constexpr int kThreads = 0;  // made between frames by the frames' own thread (makeAheadUntil)
+#else
+    constexpr int kThreads = 3;
+#endif
+    if (on && !ahead_) ahead_ = std::make_unique<RasterAhead>(store_, kThreads);
     if (!on) ahead_.reset();
     aheadPending_ = on;
 #endif
 }
+
+bool SdlRenderer::makeAheadUntil(RasterAhead::Clock::time_point until) { return ahead_ && ahead_->makeUntil(until); }
 
 void SdlRenderer::sceneChanged() {
     ++scene_;
@@ -593,12 +600,22 @@ void SdlRenderer::makeTextures(const std::vector<PictureStore::Request>& request
 }
 
 // A frame's pictures from the worker threads: false (the frame is held) when they are not all made
-// within a few milliseconds. A first frame has none to stand for it, and waits.
+// within a few milliseconds. A first frame has none to stand for it, and waits, except in the
+// browser, whose page shows its poster until the game's first frame: there the frame's own thread
+// makes them, a few milliseconds a frame.
 bool SdlRenderer::texturesFromAhead(const std::function<void()>& meanwhile) {
     ahead_->want(wanted_, true);
-    meanwhile();
     std::optional<RasterAhead::Clock::time_point> deadline;
+#ifdef HOSHI_NO_THREADS
+    // The frame's labels share those milliseconds (the rest are set in the frames after).
+    deadline = RasterAhead::Clock::now() + std::chrono::milliseconds(6);
+    labelsUntil_ = deadline;
+    meanwhile();
+    labelsUntil_.reset();
+#else
+    meanwhile();
     if (shownOnce_) deadline = RasterAhead::Clock::now() + std::chrono::milliseconds(3);
+#endif
     if (!ahead_->waitFor(wanted_, deadline)) return false;
     size_t incoming = 0;
     for (const auto& r : wanted_) incoming += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
@@ -952,6 +969,7 @@ SDL_Texture* SdlRenderer::keptTexture(const RasterDiskCache::Hit& hit) {
 
 void SdlRenderer::drawText(const Node& n, const WorldXform& w, const ScreenFit& fit) {
     if (n.text.empty() || n.color.a <= 0.001f) return;
+    if (settingLabels_ && labelsUntil_ && RasterAhead::Clock::now() >= *labelsUntil_) return;
     float sx = std::fabs(w.scale.x), sy = std::fabs(w.scale.y);
     int fontPx = static_cast<int>(std::round(n.fontSize * sy * fit.ppu));
     int boxW = static_cast<int>(std::round(n.size.x * sx * fit.ppu));

@@ -86,6 +86,9 @@ public:
     // frame the pictures of its hidden windows are made ahead, the largest first.
     void setMakeAhead(bool on);
     bool held() const override { return held_; }
+    // Without threads (the browser): makes what is wanted ahead until `until`, between frames; whether
+    // anything is left to make.
+    bool makeAheadUntil(RasterAhead::Clock::time_point until);
     // Waits until what is being made ahead is made (tests and benchmarks).
     void finishAhead() {
         if (ahead_) ahead_->finish();
@@ -154,8 +157,10 @@ private:
     bool keepLabels_ = true;
     // The first pass of a frame only gathers the pictures it lacks, to make them all at once.
     bool gathering_ = false;
-    // Then, while those pictures are made on other threads, a pass sets the frame's labels.
+    // Then, while those pictures are made on other threads, a pass sets the frame's labels (until
+    // this time, where there are none).
     bool settingLabels_ = false;
+    std::optional<RasterAhead::Clock::time_point> labelsUntil_;
     std::vector<PictureStore::Request> wanted_;
     std::unique_ptr<RasterAhead> ahead_;
     bool held_ = false;

@@ -9,7 +9,9 @@ EM_JS(int, hoshi_js_page_flag, (const char* name), {
     return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
 });
 
+// The page found out while the game's files came (page/hoshifuru.js); asked again only where it did not.
 EM_JS(int, hoshi_js_has_webgl, (), {
+    if (Module.hoshiWebGL !== undefined) return Module.hoshiWebGL ? 1 : 0;
     return document.createElement('canvas').getContext('webgl') ? 1 : 0;
 });
 

@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 #include <emscripten.h>
 
+#include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -43,24 +44,48 @@ public:
 
 class WebGame {
 public:
+    // The save store is read here; start() does the rest.
     WebGame(const RunOptions& options, bool testClock)
-        : testClock_(testClock),
+        : options_(options),
+          testClock_(testClock),
           platform_(std::make_unique<TabStore>(kDataDir / "save.db", browser::storeWriter(),
                                                TabStore::Hooks{[] { browser::saveDataFolder(); },
                                                                [](const std::string& m) { browser::sendToStoreWriter(m); }}),
                     kDataDir, browser::online() && !options.offline),
           audio_(platform_.events, "/sounds") {
         audio_.setLoadLater(true);  // after each scene's first frame, in tick()
+    }
+
+    // The game starts in steps, each a task of the page's own (the page answers in between, and no
+    // one task runs as long as all of them): true when the last is done. Throws SceneError.
+    bool start() {
+        switch (startStep_++) {
+            case 0: openCanvas(); return false;
+            case 1: makeApp(); return false;
+            default:
+                app_->loadScene(options_.scene);
+                lastTick_ = emscripten_get_now() / 1000.0;
+                started_ = true;
+                return true;
+        }
+    }
+    bool started() const { return started_; }
+
+private:
+    void openCanvas() {
         // Without WebGL, SDL draws in software into a canvas of the CSS size, never more: a canvas at the
         // device's pixel ratio would show only its top left corner of the picture.
         Uint32 flags = SDL_WINDOW_RESIZABLE | (browser::hasWebGL() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
-        window_ = SDL_CreateWindow("ミルテカ ホシフル", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
-                                   options.height, flags);
+        window_ = SDL_CreateWindow("ミルテカ ホシフル", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.width,
+                                   options_.height, flags);
         if (!window_) throw SceneError(std::string("cannot open the canvas: ") + SDL_GetError());
         // WebGL draws a whole frame cheaply.
         renderer_ = std::make_unique<SdlRenderer>("/assets/images", window_);
+    }
+
+    void makeApp() {
         app_ = std::make_unique<App>("/assets", platform_, audio_, fitToSafeArea());
-        if (options.registerScenes) options.registerScenes(*app_);
+        if (options_.registerScenes) options_.registerScenes(*app_);
         // Players get no simulated advertising (as on the desktop): hints open at once, or, where the
         // page has the ad placement API, after its rewarded video. ?test pages keep the phone's.
         if (!testClock_ && browser::adPlacementReady()) {
@@ -82,32 +107,57 @@ public:
             return renderer_->savePNG(file, opaque);
         };
         app_->setRenderer(renderer_.get());
+        // A player's frames never stop to rasterise: pictures are made between frames, a slice
+        // at a time (tick()). The test clock's frames are drawn whole, as headless ones.
+        renderer_->setMakeAhead(!testClock_);
         // No raster cache on disk: the data folder is IndexedDB, saved whole after each commit.
         renderer_->setBudgets(CacheBudgets::fromSettings(app_->settings()));
         driver_ = std::make_unique<Driver>(*app_, driverOut_);
         driver_->knowsKey = isKeyName;
         platform_.events.keep(testClock_);  // the browser tests read them; a player's page never does
         if (!testClock_) driver_->advanceFrames = [this](int frames) { waitUntil_ = app_->frameIndex() + frames; };
-        app_->loadScene(options.scene);
-        lastTick_ = emscripten_get_now() / 1000.0;
     }
 
-    // One animation frame of the page: input, then game frames for the real time that passed.
+public:
+
+    // One animation frame of the page: input, then game frames for the real time that passed, then
+    // pictures made ahead with what is left of the frame.
     void tick() {
+        const auto started = RasterAhead::Clock::now();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        bool input = false;
+        while (SDL_PollEvent(&e)) {
+            handle(e);
+            input = true;
+        }
+        bool due = true;
         if (!testClock_ && !paused_) {
             double now = emscripten_get_now() / 1000.0;
             double elapsed = now - lastTick_;
-            lastTick_ = now;
-            // The page means to be called once a display frame; more than that is a stall (a slow
-            // first frame, a debugger), which is caught up only so far.
-            for (int n = clock_.step(FrameClock::FRAME_SECONDS, elapsed); n > 0; --n) app_->frame();
+            // The page is called once a display frame. While only glows and colour loops move, a few
+            // pictures a second do, as in the desktop's window (the frames between are run when one
+            // is drawn); input is answered at once. More than was planned is a stall (a debugger),
+            // which is caught up only so far.
+            double planned = FrameClock::FRAME_SECONDS;
+            if (double idle = app_->idleSeconds(); idle > 0) {
+                planned = std::max(idle - clock_.owed(), clock_.untilNextFrame());
+                due = input || elapsed >= planned;
+            }
+            if (due) {
+                lastTick_ = now;
+                for (int n = clock_.step(planned, elapsed); n > 0; --n) app_->frame();
+            }
         }
-        if (!paused_) draw();
-        audio_.loadNamedClips();
+        if (!paused_ && due) draw();
+        // A clip decoded takes a while: one a frame, once the first is on screen.
+        if (firstFrameShown_) audio_.loadNamedClips(1);
         askToKeepStorage();
         askForSounds();
+        if (paused_) return;
+        // Before the first frame the page's poster stands, and a held frame stands too: longer turns
+        // then, but never a task long enough to keep a tap waiting.
+        const bool nothingMoves = !firstFrameShown_ || renderer_->held();
+        renderer_->makeAheadUntil(started + std::chrono::milliseconds(nothingMoves ? 35 : 10));
     }
 
     // One driver command; the reply is JSON: {"code","message","lines":[...],"until"} where "until"
@@ -139,6 +189,9 @@ public:
     }
 
     int64_t frameIndex() const { return app_->frameIndex(); }
+    // The game frame from which on the canvas has shown every frame the game drew (-1: it stands on
+    // an older one, or shows none yet).
+    int64_t shownSince() const { return shownSince_; }
     Platform& platform() { return platform_; }
     TabStore& store() { return static_cast<TabStore&>(platform_.store()); }
     AdService& ads() { return app_->ads(); }
@@ -187,7 +240,12 @@ private:
         redraw_ = false;
         SDL_RenderSetViewport(SDL_GetRenderer(window_), &area_);
         app_->render();
+        if (renderer_->held()) {  // the canvas keeps the last frame until the pictures are made
+            shownSince_ = -1;
+            return;
+        }
         renderer_->present();
+        if (shownSince_ < 0) shownSince_ = app_->frameIndex();
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
             browser::firstFrameShown();
@@ -209,11 +267,14 @@ private:
     }
 
     // A finger is the desktop's mouse button: a button acts when the finger lifts inside the button
-    // it went down on. One finger at a time; a lifted finger leaves nothing hovered.
+    // it went down on. One finger at a time; a lifted finger leaves nothing hovered. While the canvas
+    // stands on an older frame (its pictures are being made), nothing is pressed: the player does
+    // not see what is there.
     void handle(const SDL_Event& e) {
+        const bool unseen = renderer_->held();
         switch (e.type) {
             case SDL_FINGERDOWN:
-                if (finger_) break;
+                if (finger_ || unseen) break;
                 finger_ = e.tfinger.fingerId;
                 app_->pointerDown(fingerAt(e.tfinger));
                 break;
@@ -227,7 +288,7 @@ private:
                 app_->pointerLeave();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !unseen)
                     app_->pointerDown(mouseAt(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -238,7 +299,7 @@ private:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) app_->pointerMove(mouseAt(e.motion.x, e.motion.y));
                 break;
             case SDL_KEYDOWN:
-                app_->keyPress(keyName(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                if (!unseen) app_->keyPress(keyName(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
@@ -270,7 +331,10 @@ private:
         }
     }
 
+    RunOptions options_;
     bool testClock_;
+    int startStep_ = 0;
+    bool started_ = false;
     Platform platform_;
     MixerAudio audio_;
     SDL_Window* window_ = nullptr;
@@ -285,6 +349,7 @@ private:
     FrameClock clock_;
     double lastTick_ = 0;
     int64_t waitUntil_ = 0;
+    int64_t shownSince_ = -1;
     bool paused_ = false;
     bool firstFrameShown_ = false;
     bool storageAsked_ = false;
@@ -293,6 +358,22 @@ private:
 };
 
 WebGame* game = nullptr;  // lives as long as the page
+WebGame* playing() { return game && game->started() ? game : nullptr; }
+
+// The next step of the game's start, then the next in a task of its own; the frames once started.
+void startNext(void*) {
+    try {
+        if (!game->start()) {
+            emscripten_async_call(startNext, nullptr, 0);
+            return;
+        }
+    } catch (const SceneError& e) {
+        std::cerr << "hoshifuru: " << e.what() << "\n";
+        return;
+    }
+    browser::gameReady();
+    emscripten_set_main_loop([] { game->tick(); }, 0, 0);
+}
 
 }  // namespace
 
@@ -300,20 +381,22 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* hoshi_run(const char* line) {
     static std::string reply;
-    reply = game ? game->run(line) : R"({"code":2,"message":"the game has not started","lines":[],"until":0})";
+    reply = playing() ? game->run(line) : R"({"code":2,"message":"the game has not started","lines":[],"until":0})";
     return reply.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE double hoshi_frame_index() { return game ? static_cast<double>(game->frameIndex()) : 0; }
+EMSCRIPTEN_KEEPALIVE double hoshi_frame_index() { return playing() ? static_cast<double>(game->frameIndex()) : 0; }
+
+EMSCRIPTEN_KEEPALIVE double hoshi_shown_since() { return playing() ? static_cast<double>(game->shownSince()) : -1; }
 
 EMSCRIPTEN_KEEPALIVE const char* hoshi_layout() {
     static std::string reply;
-    reply = game ? game->layout() : "{}";
+    reply = playing() ? game->layout() : "{}";
     return reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void hoshi_touch_cancelled() {
-    if (game) game->touchCancelled();
+    if (playing()) game->touchCancelled();
 }
 
 EMSCRIPTEN_KEEPALIVE void hoshi_set_online(int online) {
@@ -336,7 +419,7 @@ EMSCRIPTEN_KEEPALIVE void hoshi_store_become_writer() {
 }
 
 EMSCRIPTEN_KEEPALIVE void hoshi_ad_answer(int answer) {
-    if (game && answer >= 0 && answer <= 3) game->ads().networkAnswer(static_cast<AdNetwork::Answer>(answer));
+    if (playing() && answer >= 0 && answer <= 3) game->ads().networkAnswer(static_cast<AdNetwork::Answer>(answer));
 }
 
 EMSCRIPTEN_KEEPALIVE void hoshi_share_failed(const char* text, const char* link) {
@@ -359,13 +442,7 @@ int runGame(const RunOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
-    try {
-        game = new WebGame(options, browser::pageFlag("test"));
-    } catch (const SceneError& e) {
-        std::cerr << "hoshifuru: " << e.what() << "\n";
-        return 2;
-    }
-    browser::gameReady();
-    emscripten_set_main_loop([] { game->tick(); }, 0, 1);
+    game = new WebGame(options, browser::pageFlag("test"));
+    emscripten_async_call(startNext, nullptr, 0);
     return 0;
 }

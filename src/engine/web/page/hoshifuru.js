@@ -77,21 +77,29 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
 
-  // The page's poster (index.html) stays over the canvas through the title's fade-in from black, a
-  // second of game frames, then fades out in a fifth of one: the picture under it is the same, so
-  // only the buttons appear. Counted in game frames, it goes at once on the test clock's waits.
+  // The page's poster (index.html) stays over the canvas through the title's fade-in from black, the
+  // game's first second of frames (which may pass before the canvas shows them, while the title's
+  // pictures are made), and until the canvas shows the game's frames as they come; then it fades
+  // out in a fifth of a second: the picture under it is the same, so only the buttons appear.
+  // Counted in game frames, it goes at once on the test clock's waits.
   var TITLE_FADE_FRAMES = 60;
   var POSTER_FADE_FRAMES = 12;
+  var posterWatched = false;
   var posterFrom = null;
   function retirePoster() {
-    posterFrom = Module._hoshi_frame_index();
+    posterWatched = true;
     (function step() { if (updatePoster()) requestAnimationFrame(step); })();
   }
   // Whether the poster is still there.
   function updatePoster() {
     var poster = document.getElementById('poster');
-    if (!poster || posterFrom === null) return !!poster;
-    var t = (Module._hoshi_frame_index() - posterFrom - TITLE_FADE_FRAMES) / POSTER_FADE_FRAMES;
+    if (!poster || !posterWatched) return !!poster;
+    if (posterFrom === null) {
+      var since = Module._hoshi_shown_since();
+      if (since < 0 || Module._hoshi_frame_index() < TITLE_FADE_FRAMES) return true;
+      posterFrom = Math.max(TITLE_FADE_FRAMES, since);
+    }
+    var t = (Module._hoshi_frame_index() - posterFrom) / POSTER_FADE_FRAMES;
     if (t >= 1) {
       poster.remove();
       return false;
@@ -217,6 +225,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     Module.SDL2 = Module.SDL2 || {};
     if (Audio && !Module.SDL2.audioContext) Module.SDL2.audioContext = new Audio();
     var gl = document.createElement('canvas').getContext('webgl', { alpha: false, depth: false, antialias: false });
+    Module.hoshiWebGL = !!gl;  // what the game asks before it makes its canvas's
     var lose = gl && gl.getExtension('WEBGL_lose_context');
     if (lose) lose.loseContext();
   }, 0);
