@@ -61,7 +61,7 @@ build() {
     echo "build-web: $pkg built in $((SECONDS - started)) s" >&2
 }
 
-# Compiles C files into one static library: compile_c PREFIX LIBNAME "FLAGS" FILE...
+# Compiles C files into one static library (a second call adds to it): compile_c PREFIX LIBNAME "FLAGS" FILE...
 compile_c() {
     local prefix="$1" lib="$2" flags="$3"
     shift 3
@@ -146,11 +146,15 @@ recipe_sdl2_image() {
     # Our patches (scripts/web/patches/sdl2_image-*.patch say what each does), in name order.
     local p
     for p in "$here"/patches/sdl2_image-*.patch; do patch --forward -p1 <"$p"; done
-    # PNG through the built-in stb_image (and miniz for saving), SVG through the built-in nanosvg.
-    compile_c "$prefix" SDL2_image "-DLOAD_PNG -DLOAD_SVG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 \
-        -DSDL_IMAGE_USE_COMMON_BACKEND -I${PREFIX[sdl2]}/include/SDL2" \
-        IMG.c IMG_png.c IMG_svg.c IMG_stb.c IMG_bmp.c IMG_avif.c IMG_gif.c IMG_jpg.c IMG_jxl.c IMG_lbm.c \
+    # PNG through the built-in stb_image (and miniz for saving), SVG through the built-in nanosvg,
+    # which is built for speed: the pictures are rasterised on the page's thread, 0.5 s longer at
+    # -Oz on the phone's preset.
+    local flags="-DLOAD_PNG -DLOAD_SVG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 -DSDL_IMAGE_USE_COMMON_BACKEND \
+        -I${PREFIX[sdl2]}/include/SDL2"
+    compile_c "$prefix" SDL2_image "$flags" \
+        IMG.c IMG_png.c IMG_stb.c IMG_bmp.c IMG_avif.c IMG_gif.c IMG_jpg.c IMG_jxl.c IMG_lbm.c \
         IMG_pcx.c IMG_pnm.c IMG_qoi.c IMG_tga.c IMG_tif.c IMG_webp.c IMG_xcf.c IMG_xpm.c IMG_xv.c IMG_xxx.c IMG_WIC.c
+    CFLAGS_WASM="-O2" compile_c "$prefix" SDL2_image "$flags" IMG_svg.c
     cp SDL_image.h "$prefix/include/"
 }
 
