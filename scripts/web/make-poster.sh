@@ -28,9 +28,9 @@ logo_svg="$work/logo.svg"
 
 for w in 540 1080; do
     rsvg-convert -w "$w" -h $((w * 1136 / 640)) "$title/title_bg.svg" -o "$work/bg.png"
-    cwebp -quiet -q 75 "$work/bg.png" -o "$dist/poster-bg-$w.webp"
+    cwebp -quiet -q 75 -m 6 "$work/bg.png" -o "$dist/poster-bg-$w.webp"
 done
 for w in 560 1120; do
     rsvg-convert -w "$w" -h $((w * 260 / 560)) "$logo_svg" -o "$work/logo.png"
-    cwebp -quiet -q 80 -alpha_q 90 "$work/logo.png" -o "$dist/poster-logo-$w.webp"
+    cwebp -quiet -q 80 -alpha_q 90 -m 6 "$work/logo.png" -o "$dist/poster-logo-$w.webp"
 done
