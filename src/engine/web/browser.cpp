@@ -135,6 +135,10 @@ EM_JS(void, hoshi_js_first_frame, (), {
     Module.hoshiFirstFrame();
 });
 
+EM_JS(void, hoshi_js_soon, (), {
+    Module.hoshiSoon();
+});
+
 EM_JS(void, hoshi_js_title_left, (), {
     Module.hoshiWantSounds();
 });
@@ -175,6 +179,7 @@ void sendToStoreWriter(const std::string& message) { hoshi_js_store_send(message
 void keepStorage() { hoshi_js_keep_storage(); }
 void gameReady() { hoshi_js_ready(); }
 void firstFrameShown() { hoshi_js_first_frame(); }
+void soon() { hoshi_js_soon(); }
 void titleLeft() { hoshi_js_title_left(); }
 
 }  // namespace browser

@@ -49,6 +49,8 @@ void keepStorage();
 void gameReady();
 // The first frame of the game is on the screen.
 void firstFrameShown();
+// Calls hoshi_make_ahead in a task of its own as soon as the page is free (no timer's delay).
+void soon();
 // The player has left the title (or the game started elsewhere): the sounds after the title's are
 // wanted now.
 void titleLeft();

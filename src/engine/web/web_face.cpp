@@ -154,10 +154,13 @@ public:
         askToKeepStorage();
         askForSounds();
         if (paused_) return;
-        // Before the first frame the page's poster stands, and a held frame stands too: longer turns
-        // then, but never a task long enough to keep a tap waiting.
-        const bool nothingMoves = !firstFrameShown_ || renderer_->held();
-        renderer_->makeAheadUntil(started + std::chrono::milliseconds(nothingMoves ? 35 : 10));
+        if (renderer_->makeAheadUntil(started + kAheadShare) && nothingMoves()) browser::soon();
+    }
+
+    // Pictures made ahead in a task between frames: while no frame moves, task after task.
+    void makeAhead() {
+        if (paused_) return;
+        if (renderer_->makeAheadUntil(RasterAhead::Clock::now() + kAheadShare) && nothingMoves()) browser::soon();
     }
 
     // One driver command; the reply is JSON: {"code","message","lines":[...],"until"} where "until"
@@ -189,6 +192,14 @@ public:
     }
 
     int64_t frameIndex() const { return app_->frameIndex(); }
+    // A task's share of the pictures: a tap waits no longer, and four times it (a phone slower than
+    // this machine) is still a short task.
+    static constexpr auto kAheadShare = std::chrono::milliseconds(10);
+
+    // Before the first frame the page's poster stands, and a held frame stands too: the time between
+    // frames is all the pictures'.
+    bool nothingMoves() const { return !firstFrameShown_ || renderer_->held(); }
+
     // The game frame from which on the canvas has shown every frame the game drew (-1: it stands on
     // an older one, or shows none yet).
     int64_t shownSince() const { return shownSince_; }
@@ -393,6 +404,10 @@ EMSCRIPTEN_KEEPALIVE const char* hoshi_layout() {
     static std::string reply;
     reply = playing() ? game->layout() : "{}";
     return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void hoshi_make_ahead() {
+    if (playing()) game->makeAhead();
 }
 
 EMSCRIPTEN_KEEPALIVE void hoshi_touch_cancelled() {

@@ -25,6 +25,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var ready = new Promise(function (resolve) { markReady = resolve; });
   Module.hoshiReady = function () { tabs.ready(); markReady(); };
 
+  // The game's work between frames, in short tasks one after another while no frame needs the time
+  // (a timer's would wait a few milliseconds each).
+  var soon = new MessageChannel();
+  var soonAsked = false;
+  soon.port1.onmessage = function () {
+    soonAsked = false;
+    Module._hoshi_make_ahead();
+  };
+  Module.hoshiSoon = function () {
+    if (soonAsked) return;
+    soonAsked = true;
+    soon.port2.postMessage(0);
+  };
+
   Module.hoshiFirstFrame = function () {
     window.hoshifuru.firstFrameMs = performance.now();
     retirePoster();
