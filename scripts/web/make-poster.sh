@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The page's poster, painted before the game has loaded: the title's own background and logo as
-# light WebP pictures, each at two widths for the browser to pick by the screen's pixel density.
+# light WebP pictures: the background at two widths for the browser to pick by the screen's pixel
+# density, the logo at the larger one only (the page carries it inside itself: stamp-dist.sh).
 # The page places them as the title lays them out (services/screen_layout.cpp): the background
 # as tall as the canvas, the logo 560 units wide with its top 62 units under the canvas's top.
 #
-# usage: make-poster.sh DIST   (writes DIST/poster-bg-{540,1080}.webp, DIST/poster-logo-{560,1120}.webp)
+# usage: make-poster.sh DIST   (writes DIST/poster-bg-{540,1080}.webp, DIST/poster-logo.webp)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dist="$1"
@@ -30,7 +31,5 @@ for w in 540 1080; do
     rsvg-convert -w "$w" -h $((w * 1136 / 640)) "$title/title_bg.svg" -o "$work/bg.png"
     cwebp -quiet -q 75 -m 6 "$work/bg.png" -o "$dist/poster-bg-$w.webp"
 done
-for w in 560 1120; do
-    rsvg-convert -w "$w" -h $((w * 260 / 560)) "$logo_svg" -o "$work/logo.png"
-    cwebp -quiet -q 80 -alpha_q 90 -m 6 "$work/logo.png" -o "$dist/poster-logo-$w.webp"
-done
+rsvg-convert -w 1120 -h 520 "$logo_svg" -o "$work/logo.png"
+cwebp -quiet -q 80 -alpha_q 90 -m 6 "$work/logo.png" -o "$dist/poster-logo.webp"

@@ -23,12 +23,15 @@ if [ -n "${HOSHI_AD_CLIENT:-}" ] && [ -n "${HOSHI_AD_SCRIPT:-}" ]; then
     ad="<script async data-ad-client=\"$HOSHI_AD_CLIENT\" src=\"$HOSHI_AD_SCRIPT\" crossorigin=\"anonymous\"></script>
 <script>window.adsbygoogle = window.adsbygoogle || []; var adBreak = adConfig = function (o) { adsbygoogle.push(o); }; adConfig({ preloadAdBreaks: 'on' });</script>"
 fi
-sed -e "s|@BUILD@|$build|g" -e "s|@SIZES@|$sizes|" "$page/index.html" |
+# The poster's logo goes inside the page: it is then painted with the page's first paint.
+logo="$(base64 -w0 "$dist/poster-logo.webp")"
+sed -e "s|@BUILD@|$build|g" -e "s|@SIZES@|$sizes|" -e "s|@POSTER_LOGO@|$logo|" "$page/index.html" |
     HOSHI_AD="$ad" /usr/bin/python3 -c 'import os, sys; sys.stdout.write(sys.stdin.read().replace("<!-- @AD_PLACEMENT@ -->", os.environ["HOSHI_AD"]))' \
     >"$dist/index.html"
 
 addresses=("./")
 for f in "${files[@]}"; do
+    [ "$f" = poster-logo.webp ] && continue  # inside the page
     if [[ "$versioned" == *" $f "* ]]; then addresses+=("$f?b=$build"); else addresses+=("$f"); fi
 done
 list="$(printf "'%s', " "${addresses[@]}")"

@@ -15,15 +15,16 @@ const dist = process.env.HOSHI_WEB_DIST || 'build-web/dist';
 const files = readdirSync(dist).filter((f) => !/\.(br|gz)$/.test(f) && statSync(join(dist, f)).isFile());
 
 describe('the poster', () => {
-  test('is light WebP pictures at two widths each, all of them in the page', () => {
+  test('is light WebP pictures, all of them in the page: the background by name, the logo inside it', () => {
     const page = readFileSync(join(dist, 'index.html'), 'utf8');
     const pictures = files.filter((f) => f.startsWith('poster-'));
-    assert.deepEqual(pictures.sort(), ['poster-bg-1080.webp', 'poster-bg-540.webp', 'poster-logo-1120.webp', 'poster-logo-560.webp']);
+    assert.deepEqual(pictures.sort(), ['poster-bg-1080.webp', 'poster-bg-540.webp', 'poster-logo.webp']);
     for (const f of pictures) {
       const bytes = readFileSync(join(dist, f));
       assert.equal(bytes.subarray(8, 12).toString('latin1'), 'WEBP', f);
       assert.ok(bytes.length < 60 * 1024, `${f} is ${bytes.length} bytes`);
-      assert.ok(page.includes(f), `the page shows ${f}`);
+      if (f === 'poster-logo.webp') assert.ok(page.includes(`data:image/webp;base64,${bytes.toString('base64')}"`), 'the page carries the logo');
+      else assert.ok(page.includes(f), `the page shows ${f}`);
     }
   });
 });
