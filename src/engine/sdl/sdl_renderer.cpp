@@ -481,13 +481,23 @@ void SdlRenderer::drawNode(const Node& n, const WorldXform& p, Vec2 parentReach,
     for (const auto& c : n.children) drawNode(*c, w, reach, fit, clip, hasClip);
 }
 
-bool SdlRenderer::onScreen(Vec2 c, float w, float h, float rotation) const {
+namespace {
+
+// Half the width and height of the upright box around a w x h box turned by `rotation` degrees.
+Vec2 turnedHalfExtent(float w, float h, float rotation) {
     float rad = rotation * 3.14159265358979f / 180.0f;
     float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    return {(w * cs + h * sn) * 0.5f, (w * sn + h * cs) * 0.5f};
+}
+
+}  // namespace
+
+bool SdlRenderer::onScreen(Vec2 c, float w, float h, float rotation) const {
     // Something that only touches the frame's edge (the bars beside a picture that fills the screen)
     // covers no pixel: it must reach into the frame by more than rounding.
     const float overlap = 0.01f;
-    float hx = (w * cs + h * sn) * 0.5f - overlap, hy = (w * sn + h * cs) * 0.5f - overlap;
+    const Vec2 half = turnedHalfExtent(w, h, rotation);
+    float hx = half.x - overlap, hy = half.y - overlap;
     return c.x + hx > static_cast<float>(visible_.x) && c.x - hx < static_cast<float>(visible_.x + visible_.w) &&
            c.y + hy > static_cast<float>(visible_.y) && c.y - hy < static_cast<float>(visible_.y + visible_.h);
 }
@@ -495,9 +505,8 @@ bool SdlRenderer::onScreen(Vec2 c, float w, float h, float rotation) const {
 // Pixels of the frame that a node drawn there may touch: its box turned, a pixel more each side, cut
 // to what is visible.
 SDL_Rect SdlRenderer::pictureBounds(Vec2 c, float w, float h, float rotation) const {
-    float rad = rotation * 3.14159265358979f / 180.0f;
-    float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
-    float hx = (w * cs + h * sn) * 0.5f, hy = (w * sn + h * cs) * 0.5f;
+    const Vec2 half = turnedHalfExtent(w, h, rotation);
+    float hx = half.x, hy = half.y;
     int x0 = static_cast<int>(std::floor(c.x - hx)) - 1, y0 = static_cast<int>(std::floor(c.y - hy)) - 1;
     int x1 = static_cast<int>(std::ceil(c.x + hx)) + 1, y1 = static_cast<int>(std::ceil(c.y + hy)) + 1;
     return intersect({x0, y0, x1 - x0, y1 - y0}, visible_);
